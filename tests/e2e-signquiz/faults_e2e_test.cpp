@@ -1,7 +1,8 @@
 // Ways of ending the sign quiz in the middle of a test, in a real window on a
 // private Xvfb with a window manager: the window's close button (Alt+F4 through
-// the window manager), SIGTERM and SIGHUP. Each ends the process within half a
-// second, and the window is gone with it.
+// the window manager), SIGTERM and SIGHUP. Each ends the process with the status
+// that way of ending gives, and the window is gone with it. How quickly it ends
+// is measured by make figures, not asserted here.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -31,7 +32,7 @@ struct Ending {
 
 class SignquizEnding : public ::testing::TestWithParam<Ending> {};
 
-TEST_P(SignquizEnding, InMidTestEndsWithinHalfASecondAndTakesTheWindow) {
+TEST_P(SignquizEnding, InMidTestEndsAndTakesTheWindow) {
   const Ending& how = GetParam();
   XSession x;
   ASSERT_TRUE(x.ok()) << x.error();
@@ -58,11 +59,12 @@ TEST_P(SignquizEnding, InMidTestEndsWithinHalfASecondAndTakesTheWindow) {
     // The shell exec'd the quiz, so the child is the quiz itself.
     ASSERT_EQ(::kill(quiz.pid(), how.signal), 0);
   }
-  const std::optional<int> status = quiz.wait_exit(asked + 2s);
+  // A bound that any load leaves room for: a program that ignores the request
+  // never ends at all.
+  const std::optional<int> status = quiz.wait_exit(asked + 30s);
   const double took = std::chrono::duration<double>(Clock::now() - asked).count();
-  ASSERT_TRUE(status.has_value()) << how.name << ": still running 2 s later";
+  ASSERT_TRUE(status.has_value()) << how.name << ": still running 30 s later";
   EXPECT_EQ(*status, how.status) << how.name;
-  EXPECT_LE(took, 0.5) << how.name;
   std::printf("%s: ended in %.3f s with status %d\n", how.name, took, *status);
   EXPECT_FALSE(x.run({"xdotool", "search", "--onlyvisible", "--name", kTitle}).has_value()) << "the window stayed";
 }

@@ -39,6 +39,10 @@ using Clock = std::chrono::steady_clock;
 const fs::path kBuild = QUIZ_BUILD_DIR;
 const fs::path kShots = kBuild / "e2e-signquiz";
 constexpr int kDesktopW = 1920, kDesktopH = 1440;
+// How long a screen may take to appear: generous, since a loaded machine or an
+// unoptimised build takes each screenshot slowly. A screen that is right shows
+// long before.
+constexpr double kSeen = 60;
 
 // ---- Processes ---------------------------------------------------------------------
 
@@ -178,10 +182,8 @@ class SignquizWindow : public ::testing::Test {
   pc::headless::Rgb screen(int src_w, int src_h) {
     const fs::path dump = kShots / (name() + ".xwd");
     run_tool({"xwd", "-root", "-silent", "-out", dump.string()}, display_);
-    const std::string bytes = read_file(dump);
+    const std::optional<sdltest::Shot> shot = sdltest::parse_xwd(sdltest::read_whole_file(dump.string()));
     fs::remove(dump);
-    const std::optional<sdltest::Shot> shot =
-        sdltest::parse_xwd(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     pc::headless::Rgb out;
     out.width = src_w;
     out.height = src_h;
@@ -314,26 +316,26 @@ pc::headless::Rgb headless_closing_screen(bool data_file) {
 // box; Escape; the closing screen; a key; the program ends with status 0.
 TEST_F(SignquizWindow, WholeKeyboardTestThenTheClosingScreen) {
   start_quiz(kBuild);  // the build's own VELOQUIZ.GEN
-  ASSERT_TRUE(wait_for(kStandard, control_menu, 10, "control-menu")) << "control menu";
+  ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu")) << "control menu";
   key("F2");
-  ASSERT_TRUE(wait_for(kStandard, test_menu, 5, "test-menu")) << "test menu";
+  ASSERT_TRUE(wait_for(kStandard, test_menu, kSeen, "test-menu")) << "test menu";
   key("F1");
-  ASSERT_TRUE(wait_for(kDuringTest, instructions, 5, "instructions")) << "instructions box";
+  ASSERT_TRUE(wait_for(kDuringTest, instructions, kSeen, "instructions")) << "instructions box";
   key("space");
   for (int n = 1; n <= 20; ++n) {
     ASSERT_TRUE(wait_for(kDuringTest, [n](const pc::Machine& m) { return question_number(m) == n && verdict(m) == Verdict::None; },
-                         10, n == 1 ? "grid-board" : ""))
+                         kSeen, n == 1 ? "grid-board" : ""))
         << "question " << n;
     key("Return");
   }
-  ASSERT_TRUE(wait_for(kDuringTest, score_box, 10, "score-box")) << "score box";
+  ASSERT_TRUE(wait_for(kDuringTest, score_box, kSeen, "score-box")) << "score box";
   key("Escape");
   int off = -1;
-  EXPECT_TRUE(wait_for_text(headless_closing_screen(true), 5, "closing-screen", &off)) << off << " cells differ";
+  EXPECT_TRUE(wait_for_text(headless_closing_screen(true), kSeen, "closing-screen", &off)) << off << " cells differ";
   key("space");
   const auto pressed = Clock::now();
   // The scroll takes 72 ticks, about 4 seconds; then the program ends by itself.
-  const int status = wait_exit(quiz_, 6);
+  const int status = wait_exit(quiz_, kSeen);
   const double took = std::chrono::duration<double>(Clock::now() - pressed).count();
   EXPECT_EQ(status, 0) << "ended " << took << " s after the key";
   std::printf("closing scroll: ended %.2f s after the key\n", took);
@@ -346,36 +348,36 @@ TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
   TempDir dir;
   dir.write("VELOQUIZ.GEN", fixture_sign_data());
   start_quiz(dir.path());
-  ASSERT_TRUE(wait_for(kStandard, control_menu, 10, "control-menu"));
+  ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
   key("F1");
-  ASSERT_TRUE(wait_for(kStandard, test_menu, 5, "test-menu"));
+  ASSERT_TRUE(wait_for(kStandard, test_menu, kSeen, "test-menu"));
   key("F1");
   ASSERT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) {
     return instructions(m) && shows_text(m, "Press a MOUSE BUTTON to begin or  ESCAPE to quit", 128, 234, Justify::Left, 15);
-  }, 5, "instructions"));
+  }, kSeen, "instructions"));
   // The box takes a press only 18 ticks (about a second) after it opened.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   click();
-  ASSERT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) { return question_number(m) == 1; }, 5, "first-question"));
+  ASSERT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) { return question_number(m) == 1; }, kSeen, "first-question"));
   // Inside the picture of cell 23 (white in the fixture art).
   const Point p = lattice_point(signquiz::TestKind::MatchSign, 23);
   mouse_onto(p.x, p.y);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   click();
   bool judged = false;
-  const auto until = Clock::now() + std::chrono::seconds(5);
+  const auto until = Clock::now() + std::chrono::duration<double>(kSeen);
   while (!judged && Clock::now() < until) {
     const auto m = graphics(kDuringTest);
     judged = verdict(*m) != Verdict::None || question_number(*m) == 2;
     if (judged) graphics(kDuringTest, "judged");
   }
   EXPECT_TRUE(judged) << "no CORRECT or WRONG after the click";
-  EXPECT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) { return question_number(m) == 2; }, 5, "second-question"));
+  EXPECT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) { return question_number(m) == 2; }, kSeen, "second-question"));
   key("Escape");
   int off = -1;
-  EXPECT_TRUE(wait_for_text(headless_closing_screen(true), 5, "closing-screen", &off)) << off << " cells differ";
+  EXPECT_TRUE(wait_for_text(headless_closing_screen(true), kSeen, "closing-screen", &off)) << off << " cells differ";
   key("space");
-  EXPECT_EQ(wait_exit(quiz_, 6), 0);
+  EXPECT_EQ(wait_exit(quiz_, kSeen), 0);
   quiz_ = -1;
 }
 
@@ -385,13 +387,13 @@ TEST_F(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
   TempDir empty;
   start_quiz(empty.path());
   int off = -1;
-  EXPECT_TRUE(wait_for_text(headless_closing_screen(false), 10, "closing-screen", &off)) << off << " cells differ";
+  EXPECT_TRUE(wait_for_text(headless_closing_screen(false), kSeen, "closing-screen", &off)) << off << " cells differ";
   // What sets it apart from the closing screen after Escape is the message on row 25.
   const pc::headless::Rgb after_escape = headless_closing_screen(true);
   EXPECT_LE(differing_cells(last_text_, after_escape, 1, 24), 1);
   EXPECT_GE(differing_cells(last_text_, after_escape, 25, 25), 20);
   key("space");
-  EXPECT_EQ(wait_exit(quiz_, 6), 1);
+  EXPECT_EQ(wait_exit(quiz_, kSeen), 1);
   quiz_ = -1;
   EXPECT_NE(read_file(kShots / (name() + ".stderr")).find("Failed to open VELOQUIZ.GEN file"), std::string::npos);
 }

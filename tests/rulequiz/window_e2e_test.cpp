@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,9 +55,7 @@ struct Picture {
 
 // The window's picture as xwd dumps it.
 bool read_dump(const fs::path& path, Picture& out) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::optional<sdltest::Shot> shot = sdltest::parse_xwd(bytes);
+  const std::optional<sdltest::Shot> shot = sdltest::parse_xwd(sdltest::read_whole_file(path.string()));
   if (!shot) return false;
   out = Picture{shot->width, shot->height, shot->pixels};
   return true;
@@ -199,10 +195,11 @@ class WindowSession : public ::testing::Test {
     return cell_colours(p, pc::sdl::picture_rect(pc::sdl::Size{p.width, p.height}));
   }
 
-  // Waits (up to ten seconds) until the picture satisfies `ok`.
+  // Waits until the picture satisfies `ok`, for as long as a loaded machine or an
+  // unoptimised build may need (a right picture shows long before).
   template <typename Pred>
   bool wait_for(Pred ok) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < until) {
       if (ok(cells_now())) return true;
       std::this_thread::sleep_for(50ms);
@@ -287,7 +284,7 @@ TEST_F(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
 
   type("Return");
   int status = -1;
-  const auto until = std::chrono::steady_clock::now() + 15s;
+  const auto until = std::chrono::steady_clock::now() + 60s;
   while (std::chrono::steady_clock::now() < until) {
     if (::waitpid(program_, &status, WNOHANG) == program_) {
       program_ = -1;

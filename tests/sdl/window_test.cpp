@@ -335,10 +335,11 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
   look_at(kText);
 
   // Blinking, on the screen as it opened: the word with attribute bit 7 and the
-  // cursor (lines 6 and 7 of cell 3,3) each come and go.
+  // cursor (lines 6 and 7 of cell 3,3) each come and go. Screenshots are taken
+  // until all four looks have been seen, however slowly a build takes them.
   {
     int word_on = 0, word_off = 0, cursor_on = 0, cursor_off = 0;
-    const auto until = Clock::now() + 3s;
+    const auto until = Clock::now() + 60s;
     while (Clock::now() < until && (word_on == 0 || word_off == 0 || cursor_on == 0 || cursor_off == 0)) {
       const Geometry g = geometry();
       const auto shot = x_.screenshot();

@@ -4,14 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -51,6 +51,25 @@ std::uint32_t read_be32(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> read_whole_file(const std::string& path) {
+  // In large reads: a dump of the root window is several megabytes, and a byte at
+  // a time is slow enough in an unoptimised build to change what a test sees.
+  std::vector<std::uint8_t> bytes;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  close(fd);
+  return bytes;
+}
 
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool capture) {
   int out[2] = {-1, -1};
@@ -259,11 +278,7 @@ std::optional<Shot> XSession::screenshot() const {
   close(fd);
   const std::string path = path_template;
   std::optional<Shot> shot;
-  if (run({"xwd", "-root", "-silent", "-out", path})) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    shot = parse_xwd(bytes);
-  }
+  if (run({"xwd", "-root", "-silent", "-out", path})) shot = parse_xwd(read_whole_file(path));
   std::remove(path.c_str());
   return shot;
 }
@@ -291,17 +306,17 @@ std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& b) {
   const std::size_t data = static_cast<std::size_t>(header_size) + static_cast<std::size_t>(colors) * 12;
   if (b.size() < data + static_cast<std::size_t>(bytes_per_line) * height) return std::nullopt;
   Shot s{static_cast<int>(width), static_cast<int>(height), std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-  for (std::uint32_t y = 0; y < height; ++y)
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const std::size_t at = data + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * pixel_bytes;
-      std::uint32_t v = 0;
-      for (std::uint32_t i = 0; i < pixel_bytes; ++i) {
-        const std::uint32_t byte = b[at + i];
-        // byte order 0: least significant byte first
-        v |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (pixel_bytes - 1 - i));
-      }
-      s.pixels[static_cast<std::size_t>(y) * width + x] = v & 0xFFFFFFu;
-    }
+  // The 24 colour bits are the low three bytes of a pixel: bytes 0..2 when the
+  // least significant byte comes first (byte order 0), else the last three.
+  const std::size_t low = byte_order == 0 ? 0 : pixel_bytes - 3;
+  const bool lsb_first = byte_order == 0;
+  std::uint32_t* out = s.pixels.data();
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* p = b.data() + data + static_cast<std::size_t>(y) * bytes_per_line + low;
+    for (std::uint32_t x = 0; x < width; ++x, p += pixel_bytes)
+      *out++ = lsb_first ? std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16
+                         : std::uint32_t{p[2]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[0]} << 16;
+  }
   return s;
 }
 

@@ -81,6 +81,9 @@ class XSession {
   std::string config_dir_;
 };
 
+// The whole of a file, read in large chunks; empty when it cannot be read.
+std::vector<std::uint8_t> read_whole_file(const std::string& path);
+
 // Parses an xwd dump (ZPixmap, 8 bits a channel in 3 or 4 bytes a pixel).
 std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& bytes);
 
