@@ -7,6 +7,7 @@
 #   - peak memory of a whole scripted sign quiz test in the window against a bare
 #     SDL2 window of the same size;
 #   - time from start to the first presented frame against the same bare window;
+#   - time from a request to end (close, SIGTERM, SIGHUP) in mid-test to the end;
 #   - the benchmarks: kernel ratios, 20-question runs, terminal bytes per cell.
 # Programs are looked for beside this script (the build folder).
 #   figures [idle seconds]
@@ -15,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-10}
 runs=21  # first-frame timings: the median of this many starts of each
 
-for tool in Xvfb xdotool xwininfo tmux awk; do
+for tool in Xvfb openbox xprop xdotool xwininfo tmux awk; do
   command -v "$tool" >/dev/null || { echo "figures: $tool is not installed (make deps)" >&2; exit 1; }
 done
 
@@ -72,7 +73,7 @@ start_windowed() {  # title, command...
 }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-echo "Measuring (about $((6 * seconds + 120)) s)..." >&2
+echo "Measuring (about $((6 * seconds + 160)) s)..." >&2
 
 # ---- CPU while waiting ----------------------------------------------------------------
 pid=$(start_windowed "bare wait" ./sdl_bare_wait)
@@ -182,6 +183,49 @@ stop "$pid"
 [[ $finished == yes ]] || echo "figures: the sign quiz did not end after its closing screen" >&2
 r=$(ratio "$quiz_peak" "$bare_peak")
 row "peak memory: signquiz, a whole test in the window" "$((quiz_peak / 1024)) MiB" "$((bare_peak / 1024)) MiB" "<= 1.25 x" "$r x $(within "$r" 1.25)"
+
+# ---- Ending in mid-test ------------------------------------------------------------------
+# From the request (the window manager's close, SIGTERM, SIGHUP) to the end of the
+# process, the worst of `end_runs` starts, at the first question of a keyboard test.
+end_runs=3
+wm_home="$work/openbox"
+mkdir -p "$wm_home"
+XDG_CONFIG_HOME="$wm_home" HOME="$wm_home" openbox >/dev/null 2>&1 &
+wm_pid=$!
+pids+=("$wm_pid")
+for ((i = 0; i < 100; ++i)); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+end_ms() {  # way: close, TERM or HUP
+  local pid id t0 t1
+  # Started here, not through start_windowed, so that `wait` can take its end.
+  ./signquiz >/dev/null 2>&1 </dev/null &
+  pid=$!
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "Road sign quiz" | head -1)
+  [[ -n $id ]] || { echo "figures: no sign quiz window" >&2; kill "$pid"; exit 1; }
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  for key in F2 F1 space; do
+    sleep 0.6
+    xdotool key "$key"
+  done
+  sleep 1
+  t0=$(date +%s%N)
+  if [[ $1 == close ]]; then xdotool key alt+F4; else kill -s "$1" "$pid"; fi
+  wait "$pid" 2>/dev/null || true
+  t1=$(date +%s%N)
+  echo $(( (t1 - t0) / 1000000 ))
+}
+for way in "close:window closed" "TERM:SIGTERM" "HUP:SIGHUP"; do
+  IFS=: read -r how label <<<"$way"
+  worst=0
+  for ((i = 0; i < end_runs; ++i)); do
+    t=$(end_ms "$how")
+    (( t > worst )) && worst=$t
+  done
+  row "ending in mid-test: signquiz, $label (worst of $end_runs)" "$worst ms" "-" "<= 500 ms" "$(within "$worst" 500)"
+done
+stop "$wm_pid"
 
 # ---- The benchmarks --------------------------------------------------------------------
 while read -r name base value target; do
