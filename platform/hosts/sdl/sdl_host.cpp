@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/hosts/process.h"
 #include "platform/hosts/sdl/keyboard.h"
 #include "platform/hosts/sdl/scale.h"
 #include "platform/hosts/sdl/view.h"
@@ -531,6 +532,7 @@ int run_window(const char* title, int (*entry)()) {
 }  // namespace
 
 int run_in_window(const char* title, int (*entry)()) {
+  pc::hosts::prepare_standard_descriptors();
   // SDL's own handlers would turn these into a quit event, which is how closing the
   // window ends the program, with status 0. Ours end it as the signal does.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/hosts/process.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/terminal/terminal_host.h"
 
@@ -17,6 +18,7 @@ bool set(const char* name) {
 }  // namespace
 
 int run_text_program(const char* title, int (*entry)()) {
+  pc::hosts::prepare_standard_descriptors();
   if (usable()) return run_in_terminal(entry);
   // A display is named by the environment (an explicit video driver counts).
   if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return pc::sdl::run_in_window(title, entry);

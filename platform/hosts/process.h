@@ -1,0 +1,15 @@
+// What a host that runs as a real process does first, before it opens anything:
+// descriptors 0, 1 and 2 are made to be something, and a reader that has gone
+// away cannot kill the program.
+#pragma once
+
+namespace pc::hosts {
+
+// Opens /dev/null on each of standard input, output and error that is closed, so
+// that the next descriptor the process opens (the display's connection, a data
+// file) can never be taken for one of them; and ignores SIGPIPE, so that a write
+// to a pipe nobody reads fails instead of ending the program. Safe to call more
+// than once.
+void prepare_standard_descriptors();
+
+}  // namespace pc::hosts
