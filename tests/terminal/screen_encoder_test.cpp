@@ -204,24 +204,47 @@ TEST_P(Encoder, BlanksIgnoreTheForegroundButNotTheBackgroundOrBlink) {
   expect_shows(vt, s, GetParam(), CursorView{}, "blanks");
 }
 
-TEST_P(Encoder, TooSmallATerminalGetsOneLineThenAWholeRedraw) {
+TEST_P(Encoder, TooSmallATerminalGetsTheSizesInWrappedWordsThenAWholeRedraw) {
+  // The message as it reads, whatever the width: on one line where it fits, else
+  // wrapped between words with each size whole on its line, down to 20 columns.
+  struct Case {
+    int cols, rows, lines;
+  } cases[] = {{79, 24, 1}, {70, 20, 1}, {40, 10, 2}, {30, 10, 3}, {20, 5, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    ScreenEncoder enc(GetParam());
+    std::string out;
+    enc.render_size_message(c.cols, c.rows, out);
+    vt::Model vt;
+    ASSERT_EQ(vt.feed(out), "");
+    EXPECT_FALSE(vt.cursor_visible());
+    const std::string now = std::to_string(c.cols) + " x " + std::to_string(c.rows);
+    std::string joined;
+    int used = 0;
+    bool need_whole = false, now_whole = false;
+    for (int r = 0; r < kTextRows; ++r) {
+      std::string line;
+      for (int col = 0; col < kTextCols; ++col) line += static_cast<char>(vt.at(col, r).glyph);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
+      if (line.empty()) continue;
+      ++used;
+      EXPECT_LE(line.size(), static_cast<std::size_t>(c.cols)) << line;
+      need_whole = need_whole || line.find("80 x 25") != std::string::npos;
+      now_whole = now_whole || line.find(now) != std::string::npos;
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, "This needs a terminal of at least 80 x 25; it is " + now + " now.");
+    EXPECT_EQ(used, c.lines);
+    EXPECT_TRUE(need_whole);
+    EXPECT_TRUE(now_whole);
+  }
+
+  // The next frame is drawn whole over the message.
   ScreenEncoder enc(GetParam());
   std::string out;
-  enc.render_size_message(70, 20, out);
+  enc.render_size_message(30, 10, out);
   vt::Model vt;
   ASSERT_EQ(vt.feed(out), "");
-  std::string line;
-  for (int c = 0; c < kTextCols; ++c) line += static_cast<char>(vt.at(c, 0).glyph);
-  EXPECT_NE(line.find("80 x 25"), std::string::npos) << line;
-  EXPECT_NE(line.find("70 x 20"), std::string::npos) << line;
-  EXPECT_FALSE(vt.cursor_visible());
-
-  out.clear();
-  enc.render_size_message(30, 10, out);
-  vt::Model narrow;
-  ASSERT_EQ(narrow.feed(out), "");
-  EXPECT_EQ(narrow.glyphs_printed(), 30);
-
   const Cells s = filled('#', 0x4E);
   out.clear();
   enc.render(s, CursorView{}, out);

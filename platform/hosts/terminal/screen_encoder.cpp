@@ -1,5 +1,9 @@
 #include "platform/hosts/terminal/screen_encoder.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/hosts/terminal/cp437.h"
 
 namespace pc::term {
@@ -212,15 +216,29 @@ void ScreenEncoder::render(const std::array<std::uint8_t, kTextScreenBytes>& cel
 void ScreenEncoder::render_size_message(int cols, int rows, std::string& out) {
   show_cursor(false, out);
   clear_screen(out);
-  out += kCsi;
-  out += 'H';
-  std::string text = "This needs a terminal of at least 80 x 25; it is ";
-  append_number(cols, text);
-  text += " x ";
-  append_number(rows, text);
-  text += " now.";
-  if (cols >= 0 && text.size() > static_cast<std::size_t>(cols)) text.resize(static_cast<std::size_t>(cols));
-  out += text;
+  std::string need = "80 x 25;";
+  std::string now;
+  append_number(cols, now);
+  now += " x ";
+  append_number(rows, now);
+  // Words, with each size kept whole, laid into lines of `cols` from the top left.
+  const std::string words[] = {"This", "needs", "a",  "terminal", "of", "at",  "least",
+                               need,   "it",    "is", now,        "now."};
+  const std::size_t width = cols > 0 ? static_cast<std::size_t>(cols) : std::size_t{80};
+  std::vector<std::string> lines(1);
+  for (const std::string& w : words) {
+    if (!lines.back().empty() && lines.back().size() + 1 + w.size() > width) lines.emplace_back();
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += w;
+  }
+  const std::size_t shown = rows > 0 ? std::min(lines.size(), static_cast<std::size_t>(rows)) : lines.size();
+  for (std::size_t i = 0; i < shown; ++i) {
+    out += kCsi;
+    append_number(static_cast<int>(i) + 1, out);
+    out += "H";
+    if (lines[i].size() > width) lines[i].resize(width);  // a word wider than the terminal
+    out += lines[i];
+  }
   known_ = false;
 }
 

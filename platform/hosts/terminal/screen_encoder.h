@@ -42,8 +42,9 @@ class ScreenEncoder {
   // character then attribute) with the cursor as given.
   void render(const std::array<std::uint8_t, kTextScreenBytes>& cells, CursorView cursor, std::string& out);
 
-  // The terminal is smaller than the screen: appends a clear and one line, cut to
-  // `cols`, with the size needed and the size now. The next frame draws whole.
+  // The terminal is smaller than the screen: appends a clear and the size needed
+  // and the size now, in words wrapped to `cols` from the top left (on one line
+  // when it fits). The next frame draws whole.
   void render_size_message(int cols, int rows, std::string& out);
 
   // Cells written by render() since construction (a cell is written when it
