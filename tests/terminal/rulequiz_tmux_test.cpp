@@ -5,8 +5,13 @@
 // (what the window host draws), and the terminal is checked after every way out.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hosts/headless/headless.h"
@@ -228,6 +235,19 @@ TEST(RulequizInTmux, ATerminalTooSmallSaysSoAndRedrawsWhenResized) {
     return line.find("80 x 25") != std::string::npos && line.find("70 x 20") != std::string::npos;
   }, &last)) << last.text(1);
   for (int r = 2; r <= last.height; ++r) EXPECT_EQ(last.text(r), std::string(70, ' ')) << "row " << r;
+  // Narrower than the message: it wraps between words and reads whole.
+  t.resize(24, 10);
+  const std::string narrow = "This needs a terminal of at least 80 x 25; it is 24 x 10 now.";
+  std::string joined;
+  EXPECT_TRUE(t.wait_for([&](const tmux::Screen& s) {
+    joined.clear();
+    for (int r = 1; r <= s.height; ++r) {
+      std::string line = s.text(r);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) joined += (joined.empty() ? "" : " ") + line;
+    }
+    return joined == narrow;
+  }, &last)) << joined;
   t.resize(100, 30);
   EXPECT_TRUE(shows(t, title_run[0].screen, "title after the resize"));
   t.keys("C-c");
@@ -271,6 +291,256 @@ TEST(RulequizInTmux, AFrameFullOfControlBytesChangesNothingInTheTerminal) {
   expect_shell_back(t, "0");
   EXPECT_EQ(t.format(flags), before) << "after the program";
   fs::remove_all(dir);
+}
+
+// ---- The terminal's hard cases ---------------------------------------------------------
+
+// The title as the headless host shows it.
+Cells title_screen() {
+  const std::vector<Stop> title_run = replay(epoch_seconds(), kBuildDir, Policy{});
+  return title_run.empty() ? Cells{} : title_run[0].screen;
+}
+
+// The saved modes of the pane's terminal as `stty -g` gives them, through a file.
+std::string stty_modes(const tmux::Session& t, const fs::path& file) {
+  fs::remove(file);
+  t.shell("stty -g > " + tmux::shell_quote(file.string()));
+  for (int i = 0; i < 1000 && !(fs::exists(file) && fs::file_size(file) > 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(file);
+  std::string modes;
+  std::getline(in, modes);
+  return modes;
+}
+
+fs::path scratch_dir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("rulequiz-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Whether a process is still there (a zombie counts as gone).
+bool alive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// Its user and system CPU time so far, in clock ticks.
+long cpu_ticks(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+TEST(RulequizInTmux, ATerminalThatGoesAwayWithHangUpsIgnoredEndsItWithStatus129) {
+  // nohup and some multiplexers leave SIGHUP ignored: then the only word of the
+  // hang-up is what the terminal's input says.
+  const fs::path dir = scratch_dir("hangup");
+  const fs::path status_file = dir / "status";
+  int pid = 0;
+  {
+    tmux::Session t(80, 25, kBuildDir);
+    t.shell("trap '' HUP; " + tmux::shell_quote(kProgram) + "; echo $? > " + tmux::shell_quote(status_file.string()));
+    ASSERT_TRUE(shows(t, title_screen(), "title"));
+    pid = t.foreground_child();
+    ASSERT_GT(pid, 0);
+    t.command("kill-session -t t");
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (alive(pid) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (alive(pid)) {
+    const long before = cpu_ticks(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long used = cpu_ticks(pid) - before;
+    ::kill(pid, SIGKILL);
+    FAIL() << "still running 30 s after the hang-up, using " << 100 * used / ::sysconf(_SC_CLK_TCK) << " % of a core";
+  }
+  std::string status;
+  for (int i = 0; i < 500 && status.empty(); ++i) {
+    std::ifstream in(status_file);
+    std::getline(in, status);
+    if (status.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(status, "129");
+  fs::remove_all(dir);
+}
+
+TEST(RulequizInTmux, CtrlZUnderAWrapperStopsTheWholeJobAndFgGoesOn) {
+  // sh -c with a command after the quiz stays as its parent, as make does.
+  tmux::Session t(80, 25, kBuildDir);
+  const Cells title = title_screen();
+  t.shell("sh -c " + tmux::shell_quote(tmux::shell_quote(kProgram) + "; echo after=$?"));
+  ASSERT_TRUE(shows(t, title, "title"));
+  t.keys("C-z");
+  // The shell saw the job stop: it says so and has the terminal back.
+  tmux::Screen last;
+  EXPECT_TRUE(t.wait_for_text("Stopped", &last)) << last.text(1);
+  EXPECT_TRUE(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"));
+  t.shell("jobs -l > /dev/null; fg");
+  EXPECT_TRUE(shows(t, title, "title after fg"));
+  t.keys("C-c");
+  EXPECT_TRUE(t.wait_for_text("after=130", &last)) << last.text(1);
+  expect_shell_back(t, "0");
+}
+
+TEST(RulequizInTmux, StandardInputClosedInMidRunStillRestoresTheTerminal) {
+  const fs::path dir = scratch_dir("stdin");
+  tmux::Session t(80, 25, kBuildDir);
+  const std::string before = stty_modes(t, dir / "before");
+  ASSERT_FALSE(before.empty());
+  // Preloaded ahead of any sanitizer runtime, which is told not to mind.
+  t.shell("ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
+          tmux::shell_quote(CLOSE_STDIN_SHIM) + " " + tmux::shell_quote(kProgram));
+  ASSERT_TRUE(shows(t, title_screen(), "title"));
+  const int pid = t.foreground_child();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGUSR2), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Keys still come in: Ctrl+C ends it.
+  t.keys("C-c");
+  expect_shell_back(t, "130");
+  EXPECT_EQ(stty_modes(t, dir / "after"), before) << "the terminal's modes were not restored";
+  fs::remove_all(dir);
+}
+
+// The quiz on a terminal of the test's own (a pty), for what tmux cannot stage: a
+// terminal that stops reading, a standard error nobody reads.
+struct PtyRun {
+  int master = -1;
+  int slave = -1;  // the test's own descriptor of the program's terminal
+  pid_t pid = -1;
+  termios initial{};  // the terminal's modes before the program
+};
+
+PtyRun start_on_pty(const fs::path& cwd, bool stderr_to_closed_pipe) {
+  PtyRun run;
+  int slave = -1;
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  if (::openpty(&run.master, &slave, nullptr, nullptr, &ws) != 0) return run;
+  ::tcgetattr(slave, &run.initial);
+  const std::string program = kProgram;
+  run.pid = ::fork();
+  if (run.pid == 0) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    if (stderr_to_closed_pipe) {
+      int p[2];
+      if (::pipe(p) != 0) _exit(126);
+      ::close(p[0]);
+      ::dup2(p[1], 2);
+    } else {
+      ::dup2(slave, 2);
+    }
+    for (int fd = 3; fd < 256; ++fd) ::close(fd);
+    if (::chdir(cwd.c_str()) != 0) _exit(126);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("COLORTERM", "truecolor", 1);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  run.slave = slave;
+  return run;
+}
+
+// Reads what the program wrote until `text` is among it.
+bool read_until(int master, const std::string& text, std::string& seen) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) return false;
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  return seen.find(text) != std::string::npos;
+}
+
+// The exit status (128 + the signal when one ended it), or -1 when it did not end
+// within `seconds`. With a `master`, what the program writes meanwhile is read
+// (and dropped), as a terminal would.
+int exit_status(pid_t pid, int seconds, int master = -1) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int st = 0;
+    if (::waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    if (std::chrono::steady_clock::now() >= until) return -1;
+    if (master >= 0) {
+      pollfd p{master, POLLIN, 0};
+      char buf[4096];
+      if (::poll(&p, 1, 20) > 0 && ::read(master, buf, sizeof buf) <= 0) master = -1;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
+}
+
+TEST(RulequizOnAPty, SigtermWhileTheTerminalTakesNoOutputEndsAndRestoresTheModes) {
+  PtyRun run = start_on_pty(kBuildDir, false);
+  ASSERT_GT(run.pid, 0);
+  std::string seen;
+  ASSERT_TRUE(read_until(run.master, "\x1b[?1049h", seen)) << "the quiz never took the terminal";
+  // The terminal takes no more output (as after XOFF from a terminal, or a
+  // stopped emulator): a resize makes the quiz redraw, and its write waits.
+  ASSERT_EQ(::ioctl(run.slave, TCXONC, TCOOFF), 0);
+  winsize ws{};
+  ws.ws_col = 81;
+  ws.ws_row = 25;
+  ::ioctl(run.master, TIOCSWINSZ, &ws);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
+  const int status = exit_status(run.pid, 30);
+  if (status < 0) {
+    ::kill(run.pid, SIGKILL);
+    ::waitpid(run.pid, nullptr, 0);
+  }
+  EXPECT_EQ(status, 128 + SIGTERM) << "-1: still running 30 s after SIGTERM";
+  termios now{};
+  ASSERT_EQ(::tcgetattr(run.master, &now), 0);
+  EXPECT_TRUE(same_modes(now, run.initial)) << "the terminal stays in the quiz's modes";
+  ::close(run.slave);
+  ::close(run.master);
+}
+
+TEST(RulequizOnAPty, AFailureWithStandardErrorAClosedPipeShowsItsScreenAndEndsWithStatus1) {
+  const fs::path empty = scratch_dir("no-screens");
+  PtyRun run = start_on_pty(empty, true);
+  ASSERT_GT(run.pid, 0);
+  std::string seen;
+  EXPECT_TRUE(read_until(run.master, "Unable to find file", seen)) << "no failure screen";
+  EXPECT_TRUE(read_until(run.master, "Press any key for DOS", seen));
+  ASSERT_EQ(::write(run.master, " ", 1), 1);
+  const int status = exit_status(run.pid, 30, run.master);
+  if (status < 0) ::kill(run.pid, SIGKILL);
+  EXPECT_EQ(status, 1) << "141 is SIGPIPE";
+  // Drained and restored: the terminal back in its modes.
+  termios now{};
+  ASSERT_EQ(::tcgetattr(run.master, &now), 0);
+  EXPECT_TRUE(same_modes(now, run.initial));
+  ::close(run.slave);
+  ::close(run.master);
+  fs::remove_all(empty);
 }
 
 TEST(RulequizChooser, NeitherATerminalNorADisplayIsOneLineAndStatus1) {

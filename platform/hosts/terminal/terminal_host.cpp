@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +31,10 @@ namespace {
 constexpr int kInFd = STDIN_FILENO;
 constexpr int kOutFd = STDOUT_FILENO;
 
+// How long the way out may wait for a terminal that does not take our output (a
+// stopped or wedged emulator): the program ends anyway once it passes.
+constexpr std::int64_t kRestoreWaitNs = 250'000'000;
+
 // A lone ESC is the Escape key when nothing follows it within this time; the
 // bytes of one sequence arrive together, well inside it.
 constexpr std::int64_t kEscapeWaitNs = 50'000'000;
@@ -49,38 +54,81 @@ struct SignalShared {
   volatile sig_atomic_t active = 0;  // the terminal is in our modes
   volatile sig_atomic_t refresh = 0;  // resized or resumed: redraw
   int wake_pipe[2] = {-1, -1};
+  // Our own descriptors of the terminal, opened at the start: the modes are set
+  // and restored through `in`, so the terminal is restored even when standard
+  // input has been closed meanwhile; `out` is non-blocking for our writes alone.
+  int in = -1;
+  int out = -1;
 };
 SignalShared g_shared;
 
-void write_fully(int fd, const char* data, std::size_t size) {
+std::int64_t monotonic_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+// Writes all of `data` unless the terminal is gone or, with a deadline (on the
+// monotonic clock; 0 for none), the terminal has not taken it by then.
+// Async-signal-safe: write(2), poll(2) and clock_gettime(2) only.
+bool write_fully(int fd, const char* data, std::size_t size, std::int64_t deadline_ns = 0) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
+        int wait_ms = 100;
+        if (deadline_ns != 0) {
+          const std::int64_t left = deadline_ns - monotonic_ns();
+          if (left <= 0) return false;
+          wait_ms = static_cast<int>(left / 1'000'000 + 1);
+        }
         pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 100);
+        ::poll(&p, 1, wait_ms);
         continue;
       }
-      return;  // the terminal is gone
+      return false;  // the terminal is gone
     }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
+// Async-signal-safe: write(2) and tcsetattr(3) only. The modes go back first,
+// since they matter most and need no room in the output.
 void leave_terminal() {
   if (g_shared.active == 0) return;
   g_shared.active = 0;
-  write_fully(kOutFd, kLeaveSequence, sizeof kLeaveSequence - 1);
-  ::tcsetattr(kInFd, TCSANOW, &g_shared.saved);
+  ::tcsetattr(g_shared.in, TCSANOW, &g_shared.saved);
+  write_fully(g_shared.out, kLeaveSequence, sizeof kLeaveSequence - 1, monotonic_ns() + kRestoreWaitNs);
 }
 
 void enter_terminal() {
-  ::tcsetattr(kInFd, TCSANOW, &g_shared.raw);
-  write_fully(kOutFd, kEnterSequence, sizeof kEnterSequence - 1);
+  ::tcsetattr(g_shared.in, TCSANOW, &g_shared.raw);
+  write_fully(g_shared.out, kEnterSequence, sizeof kEnterSequence - 1, monotonic_ns() + kRestoreWaitNs);
   g_shared.active = 1;
+}
+
+// A descriptor of our own for the terminal on `fd`: opened anew by its name, so
+// that it is an open file of its own (O_NONBLOCK on it changes nothing for the
+// shell sharing the terminal) and stays valid when `fd` is closed. Where the
+// terminal cannot be opened by name, a duplicate of `fd`, left as it is.
+int own_descriptor(int fd, int flags) {
+  struct stat want {};
+  if (::fstat(fd, &want) != 0) return -1;
+  char proc_path[32];
+  std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
+  const char* name = ::ttyname(fd);
+  for (const char* path : {name, static_cast<const char*>(proc_path)}) {
+    if (path == nullptr) continue;
+    const int own = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (own < 0) continue;
+    struct stat got {};
+    if (::fstat(own, &got) == 0 && S_ISCHR(got.st_mode) && got.st_rdev == want.st_rdev) return own;
+    ::close(own);
+  }
+  return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
 }
 
 void wake_waiter() {
@@ -133,8 +181,8 @@ void on_stop(int sig) {
 void on_continue(int) {
   const int saved_errno = errno;
   if (g_shared.active != 0) {
-    ::tcsetattr(kInFd, TCSANOW, &g_shared.raw);
-    write_fully(kOutFd, kEnterSequence, sizeof kEnterSequence - 1);
+    ::tcsetattr(g_shared.in, TCSANOW, &g_shared.raw);
+    write_fully(g_shared.out, kEnterSequence, sizeof kEnterSequence - 1, monotonic_ns() + kRestoreWaitNs);
     g_shared.refresh = 1;
     wake_waiter();
   }
@@ -178,11 +226,12 @@ class TerminalHost final : public Host {
   // Resized or resumed: everything drawn again.
   void refresh(const Machine& m);
   void draw(const Machine& m);
-  // Reads what standard input holds and delivers it; true when a key event
-  // reached the machine.
-  bool read_input(Machine& m);
+  // Reads what the terminal holds and delivers it; true when a key event
+  // reached the machine. `readable`: the wait has just reported input.
+  bool read_input(Machine& m, bool readable = false);
   bool deliver(Machine& m, std::vector<InputEvent>& events);
   void give_back_unread_keys(const Machine& m);
+  static void close_descriptors();
 
   ScreenEncoder encoder_;
   KeyParser parser_;
@@ -275,7 +324,12 @@ void TerminalHost::restore_signals() {
 }
 
 bool TerminalHost::open(Machine& m) {
-  if (::tcgetattr(kInFd, &g_shared.saved) != 0) return false;
+  g_shared.in = own_descriptor(kInFd, O_RDONLY);
+  g_shared.out = own_descriptor(kOutFd, O_WRONLY);
+  if (g_shared.in < 0 || g_shared.out < 0 || ::tcgetattr(g_shared.in, &g_shared.saved) != 0) {
+    close_descriptors();
+    return false;
+  }
   termios raw = g_shared.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -289,7 +343,10 @@ bool TerminalHost::open(Machine& m) {
   raw.c_cc[VTIME] = 0;
   g_shared.raw = raw;
   g_shared.refresh = 0;
-  if (::pipe2(g_shared.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  if (::pipe2(g_shared.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    close_descriptors();
+    return false;
+  }
 
   // Signals that arrive while we change modes wait until the handlers are in.
   sigset_t all, before;
@@ -306,6 +363,13 @@ bool TerminalHost::open(Machine& m) {
   return true;
 }
 
+void TerminalHost::close_descriptors() {
+  for (int* fd : {&g_shared.wake_pipe[0], &g_shared.wake_pipe[1], &g_shared.in, &g_shared.out}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
 void TerminalHost::give_back_unread_keys(const Machine& m) {
   // Keys the program left in the BIOS buffer are the next program's on the PC:
   // here they go back into the terminal's input for the shell.
@@ -315,7 +379,7 @@ void TerminalHost::give_back_unread_keys(const Machine& m) {
   for (std::size_t i = from; i < delivered_.size(); ++i) bytes += delivered_[i];
   bytes += parser_.pending_bytes();
   for (const char c : bytes)
-    if (::ioctl(kInFd, TIOCSTI, &c) != 0) break;  // refused (no legacy TIOCSTI): the key is lost
+    if (::ioctl(g_shared.in, TIOCSTI, &c) != 0) break;  // refused (no legacy TIOCSTI): the key is lost
 }
 
 void TerminalHost::close(const Machine& m) {
@@ -326,15 +390,14 @@ void TerminalHost::close(const Machine& m) {
     // Given back while our modes hold, so the terminal does not echo them.
     give_back_unread_keys(m);
     g_shared.active = 0;
-    write_fully(kOutFd, kLeaveSequence, sizeof kLeaveSequence - 1);
-    // TCSADRAIN, not TCSAFLUSH: typed-ahead input stays for the shell.
-    ::tcsetattr(kInFd, TCSADRAIN, &g_shared.saved);
+    const bool written = write_fully(g_shared.out, kLeaveSequence, sizeof kLeaveSequence - 1,
+                                     monotonic_ns() + kRestoreWaitNs);
+    // TCSADRAIN, not TCSAFLUSH: typed-ahead input stays for the shell. Output
+    // the terminal would not take cannot be drained: then at once.
+    ::tcsetattr(g_shared.in, written ? TCSADRAIN : TCSANOW, &g_shared.saved);
   }
   restore_signals();
-  for (int& fd : g_shared.wake_pipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  close_descriptors();
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   for (const std::string& line : errors_) Host::error_line(line);
   errors_.clear();
@@ -346,18 +409,18 @@ void TerminalHost::draw(const Machine& m) {
   const CursorView cursor{!t.cursor_hidden() && m.mode == VideoMode::Text80x25, t.cursor_col, t.cursor_row};
   out_.clear();
   encoder_.render(t.cells, cursor, out_);
-  if (!out_.empty()) write_fully(kOutFd, out_.data(), out_.size());
+  if (!out_.empty()) write_fully(g_shared.out, out_.data(), out_.size());
 }
 
 void TerminalHost::check_size() {
   winsize ws{};
   // A terminal that cannot tell its size is taken to be big enough.
-  const bool known = ::ioctl(kOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
+  const bool known = ::ioctl(g_shared.out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
   too_small_ = known && (ws.ws_col < kTextCols || ws.ws_row < kTextRows);
   if (too_small_) {
     out_.clear();
     encoder_.render_size_message(ws.ws_col, ws.ws_row, out_);
-    write_fully(kOutFd, out_.data(), out_.size());
+    write_fully(g_shared.out, out_.data(), out_.size());
   }
 }
 
@@ -388,7 +451,17 @@ bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
       case InputEvent::Kind::Suspend: {
         struct sigaction now_set {};
         ::sigaction(SIGTSTP, nullptr, &now_set);
-        if (now_set.sa_handler == on_stop) ::raise(SIGTSTP);
+        if (now_set.sa_handler == on_stop) {
+          // As the terminal driver would: the whole foreground job stops (a
+          // wrapper such as make or sh -c with it, so that the shell sees the
+          // job stop and takes the terminal), once the terminal is ours no more.
+          sigset_t all, before;
+          ::sigfillset(&all);
+          ::sigprocmask(SIG_BLOCK, &all, &before);
+          leave_terminal();
+          ::sigprocmask(SIG_SETMASK, &before, nullptr);
+          ::kill(0, SIGTSTP);
+        }
         break;
       }
       case InputEvent::Kind::Key: {
@@ -410,13 +483,16 @@ bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
   return any;
 }
 
-bool TerminalHost::read_input(Machine& m) {
+bool TerminalHost::read_input(Machine& m, bool readable) {
   bool any = false;
   char buf[512];
   for (;;) {
-    const ssize_t n = ::read(kInFd, buf, sizeof buf);
+    const ssize_t n = ::read(g_shared.in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EIO) ending_status_ = 128 + SIGHUP;  // the terminal hung up
+    // The terminal hung up: reads fail, or end right after the wait reported
+    // input (with nothing typed, a read in our modes returns 0 as well).
+    if ((n < 0 && errno == EIO) || (n == 0 && readable)) ending_status_ = 128 + SIGHUP;
+    readable = false;
     if (n <= 0 || ending_status_ != 0) break;
     parser_.feed(std::string_view(buf, static_cast<std::size_t>(n)), events_);
     if (parser_.pending()) escape_deadline_ns_ = clock_ns() + kEscapeWaitNs;
@@ -428,9 +504,11 @@ bool TerminalHost::read_input(Machine& m) {
 void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input_wanted*/) {
   // Input is read whether or not the program asks for it now: on the PC keys
   // typed during a pause were in the BIOS buffer at once.
+  bool readable = false;
   for (;;) {
     if (g_shared.refresh != 0) refresh(m);
-    const bool delivered = read_input(m);
+    const bool delivered = read_input(m, readable);
+    readable = false;
     if (ending_status_ != 0) throw ProgramExit{ending_status_};
     if (delivered) return;
     std::int64_t t = clock_ns();
@@ -443,11 +521,12 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
     if (parser_.pending() && escape_deadline_ns_ < until) until = escape_deadline_ns_;
     const std::int64_t left = until - t;
     const timespec timeout{static_cast<time_t>(left / 1'000'000'000LL), static_cast<long>(left % 1'000'000'000LL)};
-    pollfd fds[2] = {{kInFd, POLLIN, 0}, {g_shared.wake_pipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{g_shared.in, POLLIN, 0}, {g_shared.wake_pipe[0], POLLIN, 0}};
     const int r = ::ppoll(fds, 2, &timeout, nullptr);
     if (r < 0 && errno != EINTR) return;
-    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (fds[0].revents & POLLIN) == 0)
-      throw ProgramExit{128 + SIGHUP};  // the terminal hung up
+    // The terminal hung up (it may report input as well, which only ends).
+    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramExit{128 + SIGHUP};
+    readable = r > 0 && (fds[0].revents & POLLIN) != 0;
     if (r > 0 && (fds[1].revents & POLLIN) != 0) {
       char drain[64];
       while (::read(g_shared.wake_pipe[0], drain, sizeof drain) > 0) {
