@@ -64,7 +64,7 @@ TEST_P(SignquizEnding, InMidTestEndsAndTakesTheWindow) {
   const std::optional<int> status = quiz.wait_exit(asked + 30s);
   const double took = std::chrono::duration<double>(Clock::now() - asked).count();
   ASSERT_TRUE(status.has_value()) << how.name << ": still running 30 s later";
-  EXPECT_EQ(*status, how.status) << how.name;
+  EXPECT_EQ(*status, how.status) << how.name << "; its standard error: " << quiz.read_all_stderr();
   std::printf("%s: ended in %.3f s with status %d\n", how.name, took, *status);
   EXPECT_FALSE(x.run({"xdotool", "search", "--onlyvisible", "--name", kTitle}).has_value()) << "the window stayed";
 }

@@ -145,6 +145,9 @@ void play(const tmux::Session& t, const std::vector<Stop>& stops, std::size_t fr
 void expect_shell_back(const tmux::Session& t, const std::string& status) {
   EXPECT_TRUE(t.wait_for_format("#{alternate_on}", "0")) << "still on the alternate screen";
   EXPECT_EQ(t.format("#{cursor_flag}"), "1") << "the cursor stays hidden";
+  // The shell is reading again (a sanitizer's checks at exit can take a while):
+  // only then does Ctrl+U clear a key given back to it.
+  EXPECT_TRUE(t.wait_for_format("#{pane_current_command}", "bash")) << t.format("#{pane_current_command}");
   t.keys("C-u");
   t.shell("echo status=$? ok-$((6*7))");
   tmux::Screen last;

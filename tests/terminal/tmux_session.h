@@ -51,13 +51,15 @@ class Session {
   std::string format(const std::string& fmt) const;  // display-message -p
   void resize(int width, int height) const;
 
-  // Captures until `ok` holds for the screen (returns true) or `limit` passes.
+  // Captures until `ok` holds for the screen (returns true) or `limit` passes. The
+  // limits are generous: a loaded machine or an unoptimised build is slow, and a
+  // screen that is right shows long before.
   bool wait_for(const std::function<bool(const Screen&)>& ok, Screen* last = nullptr,
-                std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+                std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
   bool wait_for_text(const std::string& utf8, Screen* last = nullptr,
-                     std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+                     std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
   bool wait_for_format(const std::string& fmt, const std::string& value,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+                       std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
 
   // The process the shell is running in the foreground (0: none).
   int foreground_child() const;
