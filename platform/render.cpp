@@ -50,11 +50,9 @@ __attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std
 
 }  // namespace
 
-void render_graphics(const Machine& m, std::uint32_t* out) {
-  std::uint32_t lut[16];
-  for (int i = 0; i < 16; ++i) lut[i] = ega_rgb(m.gfx.palette.colors[static_cast<std::size_t>(i)]);
-  const std::uint8_t* src = m.gfx.pixels.data();
-  const std::size_t n = m.gfx.pixels.size();
+namespace {
+
+void convert(const std::uint8_t* src, std::size_t n, const std::uint32_t* lut, std::uint32_t* out) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   static const bool has_ssse3 = __builtin_cpu_supports("ssse3");
   if (has_ssse3) {
@@ -63,6 +61,35 @@ void render_graphics(const Machine& m, std::uint32_t* out) {
   }
 #endif
   convert_scalar(src, n, lut, out);
+}
+
+void palette_lut(const Machine& m, std::uint32_t* lut) {
+  for (int i = 0; i < 16; ++i) lut[i] = ega_rgb(m.gfx.palette.colors[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+void render_graphics(const Machine& m, std::uint32_t* out) {
+  std::uint32_t lut[16];
+  palette_lut(m, lut);
+  convert(m.gfx.pixels.data(), m.gfx.pixels.size(), lut, out);
+}
+
+void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int bottom, int left, int right) {
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, kScreenHeightPx);
+  right = std::min(right, kScreenWidthPx);
+  if (top >= bottom || left >= right) return;
+  std::uint32_t lut[16];
+  palette_lut(m, lut);
+  const auto at = [](int y, int x) { return static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x); };
+  if (left == 0 && right == kScreenWidthPx) {  // whole rows lie end to end
+    convert(m.gfx.pixels.data() + at(top, 0), at(bottom, 0) - at(top, 0), lut, out + at(top, 0));
+    return;
+  }
+  for (int y = top; y < bottom; ++y)
+    convert(m.gfx.pixels.data() + at(y, left), static_cast<std::size_t>(right - left), lut, out + at(y, left));
 }
 
 void render_text_cell(std::uint8_t ch, std::uint8_t attr, bool blink_on, std::uint32_t* cell, int stride_px) {

@@ -18,6 +18,9 @@ extern const std::uint8_t font8x16[256][16];
 
 // Graphics: 640 × 350 pixels through the palette, into out[640 * 350].
 void render_graphics(const Machine& m, std::uint32_t* out);
+// Only rows [top, bottom) and columns [left, right) of that picture (clipped to
+// the screen), the rest of `out` untouched.
+void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int bottom, int left, int right);
 // Text mode: 720 × 400 pixels into out[720 * 400]. Characters with attribute bit 7
 // are drawn only while blink_on; the cursor (when shown) only while cursor_on.
 void render_text(const Machine& m, std::uint32_t* out, bool blink_on, bool cursor_on);

@@ -266,6 +266,36 @@ TEST_F(Kernel, PresentedFrameMapsEveryPixelThroughThePalette) {
     ASSERT_EQ(rgb[i], ega_rgb(m.gfx.palette.colors[m.gfx.pixels[i]])) << i;
 }
 
+TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
+  run([] {
+    for (int y = 0; y < kScreenHeightPx; ++y)
+      for (int x = 0; x < kScreenWidthPx; x += 13) {
+        setfillstyle(SOLID_FILL, (x / 13 + y * 3) % 16);
+        bar(x, y, x + 12, y);
+      }
+    for (int i = 0; i < 16; ++i) setpalette(i, (i * 7 + 3) % 64);
+  });
+  std::vector<std::uint32_t> whole(kScreenWidthPx * kScreenHeightPx);
+  render_graphics(m, whole.data());
+  // Inside, along the edges, whole rows, odd widths (the wide path's tail), clipped.
+  struct Case {
+    int top, bottom, left, right;
+  } cases[] = {{16, 32, 100, 140}, {0, 1, 0, 1}, {340, 350, 617, 640}, {48, 64, 0, 640},
+               {5, 6, 3, 22},      {-4, 3, -9, 7}, {345, 400, 630, 700}, {20, 20, 0, 640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.top) + ".." + std::to_string(c.bottom) + " x " + std::to_string(c.left) + ".." +
+                 std::to_string(c.right));
+    std::vector<std::uint32_t> part(whole.size(), 0xDEADBEEFu);
+    render_graphics_region(m, part.data(), c.top, c.bottom, c.left, c.right);
+    for (int y = 0; y < kScreenHeightPx; ++y)
+      for (int x = 0; x < kScreenWidthPx; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x);
+        const bool inside = y >= c.top && y < c.bottom && x >= c.left && x < c.right;
+        ASSERT_EQ(part[i], inside ? whole[i] : 0xDEADBEEFu) << x << "," << y;
+      }
+  }
+}
+
 TEST(EgaColours, SixBitValuesToRgb) {
   struct Case {
     std::uint8_t value;

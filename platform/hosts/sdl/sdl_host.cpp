@@ -38,7 +38,10 @@ void end_if_signalled() {
 
 class WindowHost final : public Host {
  public:
-  explicit WindowHost(SDL_Window* window) : window_(window) {}
+  // `hold_until_exposed`: the window system keeps no contents of its own for the
+  // window (X11), so nothing handed over before its first expose is seen.
+  WindowHost(SDL_Window* window, bool hold_until_exposed)
+      : window_(window), exposed_(!hold_until_exposed) {}
   ~WindowHost() override {
     if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
   }
@@ -71,6 +74,7 @@ class WindowHost final : public Host {
       Delivered got = handle(m, e);
       while (got != Delivered::Discrete && SDL_PollEvent(&e) != 0) got = std::max(got, handle(m, e));
       if (window_changed_) paint(m, true);
+      if (contents_lost_) hand_over_again(m);
       if (input_wanted && got != Delivered::Nothing) return;
     }
   }
@@ -145,7 +149,6 @@ class WindowHost final : public Host {
       render_graphics(m, source_.data());
       return;
     }
-    bool any = false;
     for (int y = 0; y < kScreenHeightPx; ++y) {
       const std::uint8_t* now_row = entries.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
       std::uint8_t* was = drawn_entries_.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
@@ -156,9 +159,14 @@ class WindowHost final : public Host {
       while (now_row[right - 1] == was[right - 1]) --right;
       std::memcpy(was, now_row, kScreenWidthPx);
       widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], left, right);
-      any = true;
     }
-    if (any) render_graphics(m, source_.data());
+    // Through the palette only where something changed: a pointer move touches
+    // two small rectangles of the frame.
+    for (std::size_t i = 0; i < bands_.size(); ++i)
+      if (const Band& b = bands_[i]; b.left < b.right) {
+        const int top = static_cast<int>(i) * kTextCellHeightPx;
+        render_graphics_region(m, source_.data(), top, top + kTextCellHeightPx, b.left, b.right);
+      }
   }
 
   void update_text(const Machine& m, bool everything) {
@@ -207,10 +215,20 @@ class WindowHost final : public Host {
         render_text_row(m, source_.data(), row, phase.chars_on, phase.cursor_on);
   }
 
+  // The window is shown or uncovered: what the framebuffer holds is handed over
+  // again, whole, with whatever changed since brought up to date first. It is
+  // scaled afresh only when the framebuffer itself is new.
+  void hand_over_again(const Machine& m) {
+    contents_lost_ = false;
+    exposed_ = true;
+    paint(m, false, true);
+  }
+
   // Shows the machine's screen: the parts of the source that changed are scaled
-  // straight into the window's framebuffer and only those parts handed over. A new
-  // window size or mode redraws everything, letterbox bars too.
-  void paint(const Machine& m, bool window_changed) {
+  // straight into the window's framebuffer and only those parts handed over (or,
+  // with `whole`, all of it). A new window size or mode redraws everything,
+  // letterbox bars too.
+  void paint(const Machine& m, bool window_changed, bool whole = false) {
     window_changed_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
@@ -268,8 +286,11 @@ class WindowHost final : public Host {
         SDL_BlitSurface(indirect_surface_, &r, surface, &to);
       }
     }
-    if (rects_.empty()) return;
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    if (!exposed_ || (rects_.empty() && !whole)) return;  // the first expose hands it all over
+    if (whole)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     update_pointer(m);
   }
 
@@ -406,11 +427,13 @@ class WindowHost final : public Host {
             show_system_pointer(true);
             return Delivered::Nothing;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            window_changed_ = true;
+            return Delivered::Nothing;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-            window_changed_ = true;
+            contents_lost_ = true;
             return Delivered::Nothing;
           default:
             return Delivered::Nothing;
@@ -471,6 +494,8 @@ class WindowHost final : public Host {
   SDL_Surface* indirect_surface_ = nullptr;
   std::vector<SDL_Rect> rects_;
   bool window_changed_ = false;
+  bool contents_lost_ = false;  // shown or uncovered: hand the framebuffer over again
+  bool exposed_ = true;
 
   bool text_shown_ = false;
   bool blinking_chars_ = false;
@@ -525,7 +550,7 @@ int run_window(const char* title, int (*entry)()) {
     }
   } closer{window};
   Machine m;
-  WindowHost host(window);
+  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0);
   return run_program(m, host, entry);
 }
 
