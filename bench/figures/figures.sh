@@ -6,7 +6,8 @@
 #     program waiting the same way;
 #   - peak memory of a whole scripted sign quiz test in the window against a bare
 #     SDL2 window of the same size;
-#   - time from start to the first presented frame against the same bare window;
+#   - time from start to the first presented frame against the same bare window,
+#     and the whole process's CPU for a start and an exit against it;
 #   - time from a request to end (close, SIGTERM, SIGHUP) in mid-test to the end;
 #   - the benchmarks: kernel ratios, 20-question runs, terminal bytes per cell.
 # Programs are looked for beside this script (the build folder).
@@ -73,7 +74,7 @@ start_windowed() {  # title, command...
 }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-echo "Measuring (about $((6 * seconds + 160)) s)..." >&2
+echo "Measuring (about $((6 * seconds + 200)) s)..." >&2
 
 # ---- CPU while waiting ----------------------------------------------------------------
 pid=$(start_windowed "bare wait" ./sdl_bare_wait)
@@ -144,6 +145,41 @@ for program in signquiz rulequiz; do
   t=$(median_ms "$program")
   r=$(ratio "$t" "$bare_frame")
   row "first frame: $program in the window" "$t ms" "$bare_frame ms" "<= 1.2 x" "$r x $(within "$r" 1.2)"
+done
+
+# ---- CPU of a start and an exit ----------------------------------------------------------
+# The whole process's CPU time (every thread, user and system) from exec to its
+# end: started, its first frame presented and the window shown, then SIGTERM.
+start_cpu() {  # label, command...
+  local label=$1
+  shift
+  rm -f "$work/frame" "$work/cpu"
+  FIRST_FRAME_FILE="$work/frame" LD_PRELOAD="$here/libfirst_frame_shim.so" ./cpu_of_run "$work/cpu" "$@" \
+    >/dev/null 2>&1 </dev/null &
+  local pid=$!
+  local waited=0
+  while [[ ! -s "$work/frame" && $waited -lt 1000 ]]; do
+    sleep 0.005
+    waited=$((waited + 1))
+  done
+  sleep 0.5  # the window's first expose handled
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [[ -s "$work/cpu" ]] || { echo "figures: no CPU figure from $*" >&2; exit 1; }
+  cat "$work/cpu" >>"$work/cpu-$label"
+}
+median_cpu_ms() { sort -n "$work/cpu-$1" | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+for ((i = 0; i < runs; ++i)); do
+  start_cpu bare ./sdl_bare_wait "$win_w" "$win_h"
+  start_cpu signquiz ./signquiz
+  start_cpu rulequiz ./rulequiz
+done
+bare_cpu_start=$(median_cpu_ms bare)
+row "start and exit CPU: bare SDL2 window (baseline)" "$bare_cpu_start ms" "-" "-" ""
+for program in signquiz rulequiz; do
+  t=$(median_cpu_ms "$program")
+  r=$(ratio "$t" "$bare_cpu_start")
+  row "start and exit CPU: $program in the window" "$t ms" "$bare_cpu_start ms" "<= 1.2 x" "$r x $(within "$r" 1.2)"
 done
 
 # ---- Peak memory of a whole scripted test ----------------------------------------------
