@@ -6,7 +6,7 @@
 #     program waiting the same way;
 #   - peak memory of a whole scripted sign quiz test in the window against a bare
 #     SDL2 window of the same size;
-#   - time from start to the first presented frame against the same bare window,
+#   - time from start to the first frame on view against the same bare window,
 #     and the whole process's CPU for a start and an exit against it;
 #   - time from a request to end (close, SIGTERM, SIGHUP) in mid-test to the end;
 #   - the benchmarks: kernel ratios, 20-question runs, terminal bytes per cell.
@@ -105,8 +105,9 @@ tty_quiz=$(tmux_idle ./rulequiz)
 row "idle CPU: rulequiz in a terminal (tmux)" "$tty_quiz %" "$tty_bare %" "<= 0.5 %" "$(within "$tty_quiz" 0.5)"
 
 # ---- Time to the first presented frame -------------------------------------------------
-# One start of a program: milliseconds from exec to its first presented frame
-# (noted by the preloaded probe), appended to $work/frames-<label>.
+# One start of a program: milliseconds from exec to its first frame that can be
+# seen, the first presented once its window is exposed (noted by the preloaded
+# probe), appended to $work/frames-<label>.
 first_frame() {  # label, command...
   local label=$1
   shift

@@ -1,6 +1,7 @@
 /* Preloaded into a window program by the figures script: notes the wall-clock
- * time of the program's first presented frame in the file named by
- * FIRST_FRAME_FILE, then hands every call on to SDL unchanged. */
+ * time of the program's first frame that can be seen, the first one presented
+ * once the window has been exposed, in the file named by FIRST_FRAME_FILE.
+ * Every call is handed on to SDL unchanged. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -10,10 +11,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <SDL_events.h>
+
 static int noted = 0;
+static int exposed = 0;  /* the program has been told its window is on view */
 
 static void note_first_frame(void) {
-  if (noted) return;
+  if (noted || !exposed) return;
   noted = 1;
   const char* path = getenv("FIRST_FRAME_FILE");
   if (path == NULL) return;
@@ -37,6 +41,34 @@ static void* next_symbol(const char* name, void* into, size_t size) {
 
 typedef struct SDL_Window SDL_Window;
 typedef struct SDL_Rect SDL_Rect;
+
+static void look_at(int got, const SDL_Event* e) {
+  if (got != 0 && e != NULL && e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED) exposed = 1;
+}
+
+int SDL_WaitEventTimeout(SDL_Event* e, int timeout) {
+  static int (*next)(SDL_Event*, int) = NULL;
+  if (next == NULL) next_symbol("SDL_WaitEventTimeout", &next, sizeof next);
+  const int r = next(e, timeout);
+  look_at(r, e);
+  return r;
+}
+
+int SDL_WaitEvent(SDL_Event* e) {
+  static int (*next)(SDL_Event*) = NULL;
+  if (next == NULL) next_symbol("SDL_WaitEvent", &next, sizeof next);
+  const int r = next(e);
+  look_at(r, e);
+  return r;
+}
+
+int SDL_PollEvent(SDL_Event* e) {
+  static int (*next)(SDL_Event*) = NULL;
+  if (next == NULL) next_symbol("SDL_PollEvent", &next, sizeof next);
+  const int r = next(e);
+  look_at(r, e);
+  return r;
+}
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
   static int (*next)(SDL_Window*) = NULL;

@@ -1,5 +1,6 @@
 // The baseline: a bare SDL2 window that does nothing but wait for events until
-// each clock-tick boundary, as the machine's waits do. It shares only the tick
+// each clock-tick boundary, as the machine's waits do, and hand its black picture
+// over again when exposed. It shares only the tick
 // arithmetic with the platform.
 //   sdl_bare_wait [width height]    the window's size (909 × 682 unless given)
 #include <SDL.h>
@@ -32,7 +33,11 @@ int main(int argc, char** argv) {
     const std::int64_t next_ns = pc::epoch_ns_of_next_tick(now);
     const std::int64_t timeout_ms = (next_ns - now_ns + 999'999) / 1'000'000;
     SDL_Event e{};
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout_ms)) != 0 && e.type == SDL_QUIT) break;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout_ms)) == 0) continue;
+    if (e.type == SDL_QUIT) break;
+    // Shown or uncovered: the picture handed over again, as any window must.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && surface != nullptr)
+      SDL_UpdateWindowSurface(window);
   }
   SDL_DestroyWindow(window);
   SDL_Quit();
