@@ -104,29 +104,58 @@ row "idle CPU: bare terminal wait (baseline)" "$tty_bare %" "-" "-" ""
 tty_quiz=$(tmux_idle ./rulequiz)
 row "idle CPU: rulequiz in a terminal (tmux)" "$tty_quiz %" "$tty_bare %" "<= 0.5 %" "$(within "$tty_quiz" 0.5)"
 
-# ---- Time to the first presented frame -------------------------------------------------
-# One start of a program: milliseconds from exec to its first frame that can be
-# seen, the first presented once its window is exposed (noted by the preloaded
-# probe), appended to $work/frames-<label>.
-first_frame() {  # label, command...
-  local label=$1
-  shift
+# ---- Time to the first frame on view, and CPU of a start and an exit ----------------------
+# Starts a command with the probe in front of SDL and waits (at most 5 s) for its
+# first frame on view, the first presented once its window is exposed; its pid in
+# probe_pid.
+start_probed() {
   rm -f "$work/frame"
-  local t0
-  t0=$(date +%s%N)
   FIRST_FRAME_FILE="$work/frame" LD_PRELOAD="$here/libfirst_frame_shim.so" "$@" >/dev/null 2>&1 </dev/null &
-  local pid=$!
-  pids+=("$pid")
+  probe_pid=$!
+  pids+=("$probe_pid")
   local waited=0
   while [[ ! -s "$work/frame" && $waited -lt 1000 ]]; do
     sleep 0.005
     waited=$((waited + 1))
   done
-  stop "$pid"
   [[ -s "$work/frame" ]] || { echo "figures: no frame from $*" >&2; exit 1; }
+}
+# Microseconds from exec to the first frame on view, appended to $work/frames-<label>.
+first_frame() {  # label, command...
+  local label=$1
+  shift
+  local t0
+  t0=$(date +%s%N)
+  start_probed "$@"
+  stop "$probe_pid"
   echo "$(( ($(cat "$work/frame") - t0) / 1000 ))" >>"$work/frames-$label"
 }
-median_ms() { sort -n "$work/frames-$1" | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+# The whole process's CPU time (every thread, user and system) in microseconds from
+# exec to its end: started, its first frame on view, then SIGTERM; appended to
+# $work/cpu-<label>.
+start_cpu() {  # label, command...
+  local label=$1
+  shift
+  rm -f "$work/cpu"
+  start_probed ./cpu_of_run "$work/cpu" "$@"
+  sleep 0.5
+  kill -TERM "$probe_pid" 2>/dev/null || true
+  wait "$probe_pid" 2>/dev/null || true
+  [[ -s "$work/cpu" ]] || { echo "figures: no CPU figure from $*" >&2; exit 1; }
+  cat "$work/cpu" >>"$work/cpu-$label"
+}
+median_ms() { sort -n "$work/$1" | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+# The bare window's row and the two quizzes' against it, from $work/<prefix>-<label>.
+against_bare() {  # what, prefix
+  local base t r program
+  base=$(median_ms "$2-bare")
+  row "$1: bare SDL2 window ${win_w}x${win_h} (baseline)" "$base ms" "-" "-" ""
+  for program in signquiz rulequiz; do
+    t=$(median_ms "$2-$program")
+    r=$(ratio "$t" "$base")
+    row "$1: $program in the window" "$t ms" "$base ms" "<= 1.2 x" "$r x $(within "$r" 1.2)"
+  done
+}
 geometry=$(
   pid=$(start_windowed "Road sign quiz" ./signquiz)
   id=$(xdotool search --onlyvisible --name "Road sign quiz" | head -1)
@@ -136,52 +165,14 @@ geometry=$(
 read -r win_w win_h <<<"$geometry"
 # Taken in turns, so that whatever else the machine does weighs on all three alike.
 for ((i = 0; i < runs; ++i)); do
-  first_frame bare ./sdl_bare_wait "$win_w" "$win_h"
-  first_frame signquiz ./signquiz
-  first_frame rulequiz ./rulequiz
-done
-bare_frame=$(median_ms bare)
-row "first frame: bare SDL2 window ${win_w}x${win_h} (baseline)" "$bare_frame ms" "-" "-" ""
-for program in signquiz rulequiz; do
-  t=$(median_ms "$program")
-  r=$(ratio "$t" "$bare_frame")
-  row "first frame: $program in the window" "$t ms" "$bare_frame ms" "<= 1.2 x" "$r x $(within "$r" 1.2)"
-done
-
-# ---- CPU of a start and an exit ----------------------------------------------------------
-# The whole process's CPU time (every thread, user and system) from exec to its
-# end: started, its first frame presented and the window shown, then SIGTERM.
-start_cpu() {  # label, command...
-  local label=$1
-  shift
-  rm -f "$work/frame" "$work/cpu"
-  FIRST_FRAME_FILE="$work/frame" LD_PRELOAD="$here/libfirst_frame_shim.so" ./cpu_of_run "$work/cpu" "$@" \
-    >/dev/null 2>&1 </dev/null &
-  local pid=$!
-  local waited=0
-  while [[ ! -s "$work/frame" && $waited -lt 1000 ]]; do
-    sleep 0.005
-    waited=$((waited + 1))
+  for measure in first_frame start_cpu; do
+    $measure bare ./sdl_bare_wait "$win_w" "$win_h"
+    $measure signquiz ./signquiz
+    $measure rulequiz ./rulequiz
   done
-  sleep 0.5  # the window's first expose handled
-  kill -TERM "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  [[ -s "$work/cpu" ]] || { echo "figures: no CPU figure from $*" >&2; exit 1; }
-  cat "$work/cpu" >>"$work/cpu-$label"
-}
-median_cpu_ms() { sort -n "$work/cpu-$1" | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
-for ((i = 0; i < runs; ++i)); do
-  start_cpu bare ./sdl_bare_wait "$win_w" "$win_h"
-  start_cpu signquiz ./signquiz
-  start_cpu rulequiz ./rulequiz
 done
-bare_cpu_start=$(median_cpu_ms bare)
-row "start and exit CPU: bare SDL2 window (baseline)" "$bare_cpu_start ms" "-" "-" ""
-for program in signquiz rulequiz; do
-  t=$(median_cpu_ms "$program")
-  r=$(ratio "$t" "$bare_cpu_start")
-  row "start and exit CPU: $program in the window" "$t ms" "$bare_cpu_start ms" "<= 1.2 x" "$r x $(within "$r" 1.2)"
-done
+against_bare "first frame" frames
+against_bare "start and exit CPU" cpu
 
 # ---- Peak memory of a whole scripted test ----------------------------------------------
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
