@@ -8,6 +8,7 @@
 #     SDL2 window of the same size;
 #   - time from start to the first frame on view against the same bare window,
 #     and the whole process's CPU for a start and an exit against it;
+#   - time from a mouse motion to the frame that shows it, against a bare window;
 #   - time from a request to end (close, SIGTERM, SIGHUP) in mid-test to the end;
 #   - the benchmarks: kernel ratios, 20-question runs, terminal bytes per cell.
 # Programs are looked for beside this script (the build folder).
@@ -110,7 +111,7 @@ row "idle CPU: rulequiz in a terminal (tmux)" "$tty_quiz %" "$tty_bare %" "<= 0.
 # probe_pid.
 start_probed() {
   rm -f "$work/frame"
-  FIRST_FRAME_FILE="$work/frame" LD_PRELOAD="$here/libfirst_frame_shim.so" "$@" >/dev/null 2>&1 </dev/null &
+  FIRST_FRAME_FILE="$work/frame" LD_PRELOAD="$here/libpresent_probe.so" "$@" >/dev/null 2>&1 </dev/null &
   probe_pid=$!
   pids+=("$probe_pid")
   local waited=0
@@ -211,6 +212,51 @@ stop "$pid"
 [[ $finished == yes ]] || echo "figures: the sign quiz did not end after its closing screen" >&2
 r=$(ratio "$quiz_peak" "$bare_peak")
 row "peak memory: signquiz, a whole test in the window" "$((quiz_peak / 1024)) MiB" "$((bare_peak / 1024)) MiB" "<= 1.25 x" "$r x $(within "$r" 1.25)"
+
+# ---- Pointer-move latency ------------------------------------------------------------------
+# From SDL handing the program a mouse motion to the next frame it presents, the
+# median over a sweep of moves: the sign quiz at its first question under mouse
+# control (it draws its own pointer), against the bare window repainting the
+# pointer's two squares.
+motion_sweep() {  # window id
+  local args=() i
+  for ((i = 0; i < 80; ++i)); do
+    args+=(mousemove --window "$1" $((150 + (i % 40) * 14)) $((150 + (i % 9) * 12)) sleep 0.03)
+  done
+  xdotool "${args[@]}"
+}
+median_latency_ms() { sort -n "$1" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
+MOTION_LATENCY_FILE="$work/motion-bare" LD_PRELOAD="$here/libpresent_probe.so" \
+  ./sdl_bare_wait "$win_w" "$win_h" motion >/dev/null 2>&1 </dev/null &
+pid=$!
+pids+=("$pid")
+id=$(timeout 10 xdotool search --sync --onlyvisible --name "bare wait" | head -1)
+sleep 0.5
+rm -f "$work/motion-bare"
+motion_sweep "$id"
+stop "$pid"
+bare_motion=$(median_latency_ms "$work/motion-bare")
+row "pointer move: bare SDL2 window, two squares (baseline)" "$bare_motion ms" "-" "-" ""
+MOTION_LATENCY_FILE="$work/motion-quiz" LD_PRELOAD="$here/libpresent_probe.so" ./signquiz >/dev/null 2>&1 </dev/null &
+pid=$!
+pids+=("$pid")
+id=$(timeout 10 xdotool search --sync --onlyvisible --name "Road sign quiz" | head -1)
+xdotool mousemove --window "$id" 100 100
+xdotool windowfocus --sync "$id" 2>/dev/null || true
+# Mouse control, the sign grid, then a click on the instructions once they take one.
+for key in F1 F1; do
+  sleep 0.6
+  xdotool key "$key"
+done
+sleep 1.6
+xdotool click 1
+sleep 1
+rm -f "$work/motion-quiz"
+motion_sweep "$id"
+stop "$pid"
+quiz_motion=$(median_latency_ms "$work/motion-quiz")
+r=$(ratio "$quiz_motion" "$bare_motion")
+row "pointer move: signquiz at a question" "$quiz_motion ms" "$bare_motion ms" "<= 1.5 x" "$r x $(within "$r" 1.5)"
 
 # ---- Ending in mid-test ------------------------------------------------------------------
 # From the request (the window manager's close, SIGTERM, SIGHUP) to the end of the
