@@ -104,9 +104,10 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
   ASSERT_GT(pid, 0);
   const auto window = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", s.title});
   if (!window) {
+    const int ended = wait_status(pid, 0s);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    FAIL() << "no window";
+    FAIL() << "no window; the program " << (ended < 0 ? std::string("was still running") : "had ended with status " + std::to_string(ended));
   }
   const std::string id = window->substr(0, window->find('\n'));
   ASSERT_TRUE(x.run({"xdotool", "windowactivate", "--sync", id}));

@@ -12,6 +12,10 @@
 #include <ctime>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
+
 #include "platform/hosts/process.h"
 #include "platform/hosts/sdl/keyboard.h"
 #include "platform/hosts/sdl/scale.h"
@@ -519,7 +523,38 @@ Size desktop_size() {
   return {};
 }
 
+// SDL wakes its own wait by sending the window a message through a second X
+// connection. When the window is closed and destroyed before the server has taken
+// that message, the server answers BadWindow on that connection, and Xlib's
+// default handler would end the program with status 1 as it shuts down. Such a
+// message has nowhere to go and nothing is lost: that one error is let pass, and
+// every other goes to the handler that was there before. Set before SDL starts,
+// since SDL puts back the handler it found when it shuts the connections down.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFn g_previous_x_error_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, e) : 0;
+}
+
+// Through the Xlib that SDL has loaded; nothing is done when there is none.
+void let_late_window_messages_pass() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
+  void* found = dlsym(xlib, "XSetErrorHandler");
+  if (found != nullptr) {
+    SetHandler set_handler = nullptr;
+    std::memcpy(&set_handler, &found, sizeof set_handler);
+    const XErrorHandlerFn before = set_handler(on_x_error);
+    if (before != on_x_error) g_previous_x_error_handler = before;
+  }
+  dlclose(xlib);  // SDL keeps its own reference
+}
+
 int run_window(const char* title, int (*entry)()) {
+  let_late_window_messages_pass();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, SDL_GetError());
     return 1;
