@@ -227,7 +227,14 @@ int file_open(const char* name) {
   if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr || std::strcmp(name, "..") == 0 ||
       std::strcmp(name, ".") == 0)
     return -1;
-  const std::filesystem::path path = machine().file_dir / name;
+  Machine& m = machine();
+  if (m.memory_files != nullptr) {
+    const auto found = m.memory_files->find(std::string_view(name));
+    if (found == m.memory_files->end()) return -1;
+    m.memory_handles.push_back(Machine::MemoryHandle{&found->second, 0});
+    return Machine::kMemoryHandleBase + static_cast<int>(m.memory_handles.size() - 1);
+  }
+  const std::filesystem::path path = m.file_dir / name;
   // A FIFO or device would block or never end; DOS opened only files.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
@@ -241,8 +248,29 @@ int file_open(const char* name) {
   return fd;
 }
 
+namespace {
+
+// The open memory file behind a handle, or nothing.
+Machine::MemoryHandle* memory_handle(int handle) {
+  if (handle < Machine::kMemoryHandleBase) return nullptr;
+  Machine& m = machine();
+  const auto index = static_cast<std::size_t>(handle - Machine::kMemoryHandleBase);
+  if (index >= m.memory_handles.size() || m.memory_handles[index].bytes == nullptr) return nullptr;
+  return &m.memory_handles[index];
+}
+
+}  // namespace
+
 std::size_t file_read(int handle, void* into, std::size_t count) {
   if (handle < 0) return 0;
+  if (handle >= Machine::kMemoryHandleBase) {
+    Machine::MemoryHandle* h = memory_handle(handle);
+    if (h == nullptr || h->at >= h->bytes->size()) return 0;
+    const std::size_t n = std::min(count, h->bytes->size() - h->at);
+    std::memcpy(into, h->bytes->data() + h->at, n);
+    h->at += n;
+    return n;
+  }
   std::size_t done = 0;
   auto* dst = static_cast<std::uint8_t*>(into);
   while (done < count) {
@@ -255,6 +283,10 @@ std::size_t file_read(int handle, void* into, std::size_t count) {
 }
 
 void file_close(int handle) {
+  if (handle >= Machine::kMemoryHandleBase) {
+    if (Machine::MemoryHandle* h = memory_handle(handle)) *h = Machine::MemoryHandle{};
+    return;
+  }
   if (handle >= 0) ::close(handle);
 }
 

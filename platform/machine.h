@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,6 +148,11 @@ class Machine {
 
   // Where data files are looked up (the program's current directory).
   std::filesystem::path file_dir = ".";
+  // Data files held in memory by whoever runs the machine (a fuzz target): where
+  // set, a name is looked up here and file_dir is never looked at. The set must
+  // outlive the machine's use of it.
+  using MemoryFiles = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
+  const MemoryFiles* memory_files = nullptr;
   // Host switches for failures that cannot be made for real.
   bool fail_far_memory = false;
 
@@ -183,6 +190,15 @@ class Machine {
   };
   std::vector<FarBlock> far_blocks;
   std::size_t far_bytes_in_use() const;
+
+  // Files of memory_files the program has open: its handles count from
+  // kMemoryHandleBase by their place here; a closed one keeps its place, emptied.
+  struct MemoryHandle {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    std::size_t at = 0;
+  };
+  static constexpr int kMemoryHandleBase = 1 << 24;
+  std::vector<MemoryHandle> memory_handles;
 
   std::uint64_t input_epoch = 0;  // bumped by every input event
 

@@ -183,6 +183,52 @@ INSTANTIATE_TEST_SUITE_P(
                       GenCase{{"pointer_too_wide", Kind::Bytes_, wide_pointer}, GenOutcome::Damaged}),
     [](const ::testing::TestParamInfo<GenCase>& i) { return std::string(i.param.file.name); });
 
+// The same bytes held in memory (as a fuzz target gives them) go through the
+// same loader to the same end: what was shown, what was said and the status.
+TEST(SignDataInMemory, EndsAsTheSameFileOnDiskDoes) {
+  struct Run {
+    int status = -1;
+    std::vector<std::string> errors;
+    Seen seen;
+  };
+  auto run_with = [](bool in_memory, const FileCase& c) {
+    Folder dir(std::string("memory_") + c.name);
+    Machine::MemoryFiles files;
+    Machine m;
+    if (in_memory) {
+      if (c.kind == Kind::Bytes_) files["VELOQUIZ.GEN"] = c.make();
+      files["OTHER"] = {1, 2, 3};
+      m.memory_files = &files;
+      dir.write("VELOQUIZ.GEN", good_gen());  // never looked at
+    } else {
+      lay_down(dir, "VELOQUIZ.GEN", c);
+    }
+    m.file_dir = dir.path;
+    headless::HeadlessHost host;
+    Run r;
+    look(host, &r.seen);
+    host.key(0x011B).key(0x3920);
+    r.status = run_program(m, host, signquiz::program_main);
+    r.errors = host.error_lines();
+    return r;
+  };
+  const FileCase cases[] = {{"missing", Kind::Missing, nullptr}, {"empty", Kind::Bytes_, empty},
+                            {"bytes_100", Kind::Bytes_, hundred},  {"bytes_56976", Kind::Bytes_, to_save_area},
+                            {"bytes_61256", Kind::Bytes_, exact},  {"one_mebibyte", Kind::Bytes_, mebibyte},
+                            {"tall_header", Kind::Bytes_, tall_header}};
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Run disk = run_with(false, c);
+    const Run memory = run_with(true, c);
+    EXPECT_EQ(memory.status, disk.status);
+    EXPECT_EQ(memory.errors, disk.errors);
+    EXPECT_EQ(memory.seen.mode, disk.seen.mode);
+    EXPECT_EQ(memory.seen.row25, disk.seen.row25);
+    EXPECT_EQ(memory.seen.menu_pixel, disk.seen.menu_pixel);
+    EXPECT_EQ(memory.seen.cells, disk.seen.cells);
+  }
+}
+
 // --------------------------------------------------------- SCREEN1 and SCREEN2
 
 Bytes good_title() { return built("SCREEN2"); }

@@ -334,6 +334,49 @@ TEST_F(Console, FilesOpenOnlyPlainFilesOfTheCurrentDirectory) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(Console, MemoryFilesReadInPiecesToTheirEndAndNothingElseIsOpened) {
+  const Machine::MemoryFiles files = {{"DATA", {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}}, {"EMPTY", {}}};
+  m.memory_files = &files;
+  // A file of that name on disk is never looked at.
+  const auto dir = std::filesystem::temp_directory_path() / ("console_memory_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::FILE* f = std::fopen((dir / "ONDISK").c_str(), "wb");
+    std::fputs("disk", f);
+    std::fclose(f);
+  }
+  m.file_dir = dir;
+  std::string pieces;
+  std::size_t empty_read = 99, after_close = 99;
+  int on_disk = 0, with_path = 0, first = 0, second = 0;
+  run([&] {
+    first = file_open("DATA");
+    second = file_open("DATA");
+    char buf[8] = {};
+    // 4 + 4 + the last 2, then nothing at the end.
+    for (std::size_t n; (n = file_read(first, buf, 4)) > 0;) pieces += std::string(buf, n) + "|";
+    // The second handle has its own place in the file.
+    const std::size_t n = file_read(second, buf, 3);
+    pieces += std::string(buf, n);
+    file_close(first);
+    after_close = file_read(first, buf, 4);
+    const int e = file_open("EMPTY");
+    empty_read = file_read(e, buf, 4);
+    file_close(e);
+    file_close(second);
+    on_disk = file_open("ONDISK");
+    with_path = file_open("../DATA");
+    return 0;
+  });
+  EXPECT_EQ(pieces, "0123|4567|89|012");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(after_close, 0u);
+  EXPECT_EQ(empty_read, 0u);
+  EXPECT_LT(on_disk, 0);
+  EXPECT_LT(with_path, 0);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(Console, ExitUnwindsToTheEntryWithItsStatus) {
   bool after = false;
   const int status = run([&] {
