@@ -1,0 +1,61 @@
+// The screen file loaders on arbitrary file contents, from memory, then the text
+// screen as the window draws it and as the terminal encoder writes it. The encoder must never
+// let a control byte of the data through: the only byte below 20h it writes is
+// the ESC of its own sequences.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/hosts/headless/headless.h"
+#include "platform/hosts/terminal/screen_encoder.h"
+#include "platform/render.h"
+#include "rulequiz/screen_files.h"
+#include "rulequiz/state.h"
+
+namespace {
+
+void check_encoded(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0x7F) std::abort();
+    if (b >= 0x20) continue;
+    // ESC [ ... : one of the encoder's own CSI sequences.
+    if (b != 0x1B || i + 1 >= bytes.size() || bytes[i + 1] != '[') std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first half is the title, the rest the frame: short, long and empty files
+  // all come up.
+  const std::size_t half = size / 2;
+  pc::Machine::MemoryFiles files;
+  files[rulequiz::kTitleScreenFile].assign(data, data + half);
+  files[rulequiz::kFrameScreenFile].assign(data + half, data + size);
+  pc::Machine m;
+  m.memory_files = &files;
+  pc::headless::HeadlessHost host;
+  host.key(0x3920);  // a closing screen's key, should a file be refused
+  static std::vector<std::uint32_t> pixels(pc::kTextWidthPx * pc::kTextHeightPx);
+  pc::headless::run_body(m, host, [] {
+    rulequiz::reset_state();
+    rulequiz::load_title_screen();
+    pc::term::ScreenEncoder rgb(pc::term::ColorMode::Rgb24), ansi(pc::term::ColorMode::Ansi16);
+    std::string out;
+    rgb.render(pc::machine().text.cells, {true, 3, 4}, out);
+    ansi.render(pc::machine().text.cells, {false, 0, 0}, out);
+    check_encoded(out);
+    rulequiz::load_frame_screen();
+    pc::copy_to_text_video(rulequiz::state().screen_buffer);
+    out.clear();
+    pc::render_text(pc::machine(), pixels.data(), false, false);
+    rgb.render(pc::machine().text.cells, {true, 79, 24}, out);
+    ansi.render(pc::machine().text.cells, {true, 0, 0}, out);
+    check_encoded(out);
+    return 0;
+  });
+  return 0;
+}
