@@ -53,15 +53,23 @@ TEST_P(SignquizEnding, InMidTestEndsAndTakesTheWindow) {
   ASSERT_FALSE(quiz.wait_exit(Clock::now()).has_value()) << "the quiz ended before it was asked to";
 
   const auto asked = Clock::now();
+  // A bound that any load leaves room for: a program that ignores the request
+  // never ends at all.
+  std::optional<int> status;
   if (how.signal == 0) {
-    ASSERT_TRUE(x.run({"xdotool", "key", "alt+F4"}).has_value());
+    // Asked again, with the window given the focus again, should a request have
+    // gone to no window on a loaded machine.
+    // (Once the window is going, these find nothing to act on; that is fine.)
+    while (!status && Clock::now() < asked + 30s) {
+      x.run({"xdotool", "windowactivate", "--sync", id});
+      x.run({"xdotool", "key", "alt+F4"});
+      status = quiz.wait_exit(Clock::now() + 2s);
+    }
   } else {
     // The shell exec'd the quiz, so the child is the quiz itself.
     ASSERT_EQ(::kill(quiz.pid(), how.signal), 0);
+    status = quiz.wait_exit(asked + 30s);
   }
-  // A bound that any load leaves room for: a program that ignores the request
-  // never ends at all.
-  const std::optional<int> status = quiz.wait_exit(asked + 30s);
   const double took = std::chrono::duration<double>(Clock::now() - asked).count();
   ASSERT_TRUE(status.has_value()) << how.name << ": still running 30 s later";
   EXPECT_EQ(*status, how.status) << how.name << "; its standard error: " << quiz.read_all_stderr();

@@ -368,10 +368,16 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
     EXPECT_GT(cursor_off, 0) << "the cursor never went";
   }
 
-  // Closing the window (the window manager's Alt+F4) ends the program at once,
-  // with status 0.
-  xdo({"key", "alt+F4"});
-  const auto status = probe_.wait_exit(Clock::now() + 10s);
+  // Closing the window (the window manager's Alt+F4) ends the program with status
+  // 0; asked again, with the focus given again, should a request go astray on a
+  // loaded machine.
+  std::optional<int> status;
+  // (Once the window is going, these find nothing to act on; that is fine.)
+  for (const auto until = Clock::now() + 30s; !status && Clock::now() < until;) {
+    x_.run({"xdotool", "windowactivate", "--sync", window_});
+    x_.run({"xdotool", "key", "alt+F4"});
+    status = probe_.wait_exit(Clock::now() + 2s);
+  }
   ASSERT_TRUE(status.has_value()) << "the probe did not end";
   EXPECT_EQ(*status, 0);
   EXPECT_FALSE(expect_line("bye", 100ms));

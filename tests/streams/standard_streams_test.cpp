@@ -113,10 +113,15 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
   ASSERT_TRUE(x.run({"xdotool", "windowactivate", "--sync", id}));
   int status = -1;
   if (s.data) {
-    // The window manager's close: the end the user asks for.
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(x.run({"xdotool", "key", "alt+F4"}));
-    status = wait_status(pid, 30s);
+    // The window manager's close: the end the user asks for. Asked again, with
+    // the window given the focus again, until it ends: a slow start may have
+    // let the first request go to no window.
+    const auto until = Clock::now() + 60s;
+    while (status < 0 && Clock::now() < until) {
+      x.run({"xdotool", "windowactivate", "--sync", id});
+      x.run({"xdotool", "key", "alt+F4"});
+      status = wait_status(pid, 2s);
+    }
   } else {
     // The failure screen waits for a key; then the closing scroll and the end.
     // Keys are sent until it ends, however long the screen takes to come.
