@@ -1,25 +1,14 @@
-// The screen file loaders on arbitrary file contents, from memory: the title
-// and the frame are each taken or refused, and what was taken reaches the text
+// The screen file loaders on arbitrary file contents, from memory: the title and
+// the frame are each taken or refused, and what was taken reaches the text
 // screen. (The encoders and the picture are screen_render's.)
 #include <cstdint>
 
+#include "fuzz/file_targets.h"
 #include "platform/console.h"
-#include "platform/hosts/headless/headless.h"
-#include "rulequiz/screen_files.h"
 #include "rulequiz/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The first half is the title, the rest the frame: short, long and empty files
-  // all come up.
-  const std::size_t half = size / 2;
-  pc::Machine::MemoryFiles files;
-  files[rulequiz::kTitleScreenFile].assign(data, data + half);
-  files[rulequiz::kFrameScreenFile].assign(data + half, data + size);
-  pc::Machine m;
-  m.memory_files = &files;
-  pc::headless::HeadlessHost host;
-  host.key(0x3920);  // a closing screen's key, should a file be refused
-  pc::headless::run_body(m, host, [] {
+  fuzzing::run_on(fuzzing::screen_files(data, size), [] {
     rulequiz::reset_state();
     rulequiz::load_title_screen();
     rulequiz::load_frame_screen();

@@ -1,17 +1,16 @@
 // The screen file loaders on arbitrary file contents, from memory, then the text
-// screen as the window draws it and as the terminal encoder writes it. The encoder must never
-// let a control byte of the data through: the only byte below 20h it writes is
-// the ESC of its own sequences.
+// screen as the window draws it and as the terminal encoder writes it. The
+// encoder must never let a control byte of the data through: the only byte below
+// 20h it writes is the ESC of its own sequences.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz/file_targets.h"
 #include "platform/console.h"
-#include "platform/hosts/headless/headless.h"
 #include "platform/hosts/terminal/screen_encoder.h"
 #include "platform/render.h"
-#include "rulequiz/screen_files.h"
 #include "rulequiz/state.h"
 
 namespace {
@@ -29,18 +28,8 @@ void check_encoded(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The first half is the title, the rest the frame: short, long and empty files
-  // all come up.
-  const std::size_t half = size / 2;
-  pc::Machine::MemoryFiles files;
-  files[rulequiz::kTitleScreenFile].assign(data, data + half);
-  files[rulequiz::kFrameScreenFile].assign(data + half, data + size);
-  pc::Machine m;
-  m.memory_files = &files;
-  pc::headless::HeadlessHost host;
-  host.key(0x3920);  // a closing screen's key, should a file be refused
   static std::vector<std::uint32_t> pixels(pc::kTextWidthPx * pc::kTextHeightPx);
-  pc::headless::run_body(m, host, [] {
+  fuzzing::run_on(fuzzing::screen_files(data, size), [] {
     rulequiz::reset_state();
     rulequiz::load_title_screen();
     pc::term::ScreenEncoder rgb(pc::term::ColorMode::Rgb24), ansi(pc::term::ColorMode::Ansi16);
