@@ -95,7 +95,7 @@ void stop(pid_t pid) {
 std::string run_tool(const std::vector<std::string>& argv, const std::string& display, int* status = nullptr) {
   const fs::path out = kShots / ("tool-" + std::to_string(getpid()) + ".out");
   const pid_t pid = spawn(argv, {}, {"DISPLAY=" + display}, out, "/dev/null");
-  const int s = wait_exit(pid, 15);
+  const int s = wait_exit(pid, 60);  // xdotool --sync waits as long as a loaded machine needs
   if (s < 0) stop(pid);
   if (status != nullptr) *status = s;
   std::ifstream in(out);

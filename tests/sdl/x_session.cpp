@@ -215,13 +215,20 @@ XSession::XSession() {
   const std::string candidate = ":" + number;
   wm_ = Child({"openbox"}, {"DISPLAY=" + candidate, "XDG_CONFIG_HOME=" + config_dir_, "HOME=" + config_dir_}, false);
   display_ = candidate;
-  // The window manager is up once it has claimed the screen.
-  for (int i = 0; i < 200; ++i) {
+  // The window manager is up once it has claimed the screen: within a bound that
+  // a loaded machine leaves room for.
+  const auto wm_deadline = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < wm_deadline) {
     const auto out = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
     if (out && out->find("window id") != std::string::npos) return;
+    if (const auto ended = wm_.wait_exit(Clock::now())) {
+      error_ = "openbox ended with status " + std::to_string(*ended) + " before it took the screen";
+      display_.clear();
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  error_ = "openbox did not start (is it installed? make deps)";
+  error_ = "openbox did not start within 60 s (is it installed? make deps)";
   display_.clear();
 }
 
@@ -239,7 +246,9 @@ std::optional<std::string> XSession::run(const std::vector<std::string>& argv) c
   Child c(argv, {"DISPLAY=" + display_});
   if (!c.started()) return std::nullopt;
   std::string out;
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  // Generous: xdotool's --sync waits for a window that a loaded machine may be
+  // slow to show.
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
   while (auto line = c.read_line(deadline)) out += *line + "\n";
   const auto status = c.wait_exit(deadline);
   if (!status || *status != 0) return std::nullopt;
