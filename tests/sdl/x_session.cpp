@@ -213,18 +213,27 @@ XSession::XSession() {
   char dir_template[] = "/tmp/sdl-window-test-XXXXXX";
   if (mkdtemp(dir_template) != nullptr) config_dir_ = dir_template;
   const std::string candidate = ":" + number;
-  wm_ = Child({"openbox"}, {"DISPLAY=" + candidate, "XDG_CONFIG_HOME=" + config_dir_, "HOME=" + config_dir_}, false);
+  const std::vector<std::string> wm_env = {"DISPLAY=" + candidate, "XDG_CONFIG_HOME=" + config_dir_,
+                                            "HOME=" + config_dir_};
+  wm_ = Child({"openbox"}, wm_env);
   display_ = candidate;
   // The window manager is up once it has claimed the screen: within a bound that
-  // a loaded machine leaves room for.
+  // a loaded machine leaves room for. One that ends before (seen, rarely, under
+  // a full parallel run) is started again, twice at most.
   const auto wm_deadline = Clock::now() + std::chrono::seconds(60);
+  int starts = 1;
   while (Clock::now() < wm_deadline) {
     const auto out = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
     if (out && out->find("window id") != std::string::npos) return;
     if (const auto ended = wm_.wait_exit(Clock::now())) {
-      error_ = "openbox ended with status " + std::to_string(*ended) + " before it took the screen";
-      display_.clear();
-      return;
+      if (starts == 3) {
+        error_ = "openbox ended with status " + std::to_string(*ended) + " three times before it took the screen: " +
+                 wm_.read_all_stderr();
+        display_.clear();
+        return;
+      }
+      wm_ = Child({"openbox"}, wm_env);
+      ++starts;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
