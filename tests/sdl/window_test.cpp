@@ -157,6 +157,19 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(x_.run(args)) << args[1] << " failed";
   }
 
+  // Gives the window the focus and waits until it has it: keys typed before
+  // would go to no window.
+  bool focus() {
+    const auto deadline = Clock::now() + 60s;
+    do {
+      x_.run({"xdotool", "windowactivate", "--sync", window_});
+      const auto active = x_.run({"xdotool", "getwindowfocus"});
+      if (active && std::strtoul(active->c_str(), nullptr, 10) == std::strtoul(window_.c_str(), nullptr, 10)) return true;
+      std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < deadline);
+    return false;
+  }
+
   Geometry geometry() {
     const auto g = x_.window_geometry(window_);
     return g ? *g : Geometry{};
@@ -244,7 +257,7 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
   const auto found = x_.run({"xdotool", "search", "--sync", "--name", "^window probe$"});
   ASSERT_TRUE(found);
   window_ = found->substr(0, found->find('\n'));
-  xdo({"windowactivate", "--sync", window_});
+  ASSERT_TRUE(focus()) << "the window never had the focus";
 
   // Two thirds of the 1024-pixel desktop, at 4:3.
   const Geometry opened = geometry();
@@ -327,7 +340,7 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
   xdo({"windowminimize", "--sync", window_});
   EXPECT_TRUE(expect_lines({"port 00AA"}));
   xdo({"keyup", "shift"});
-  xdo({"windowactivate", "--sync", window_});
+  ASSERT_TRUE(focus()) << "the window never had the focus back";
 
   // Enter: on to the text screen, in the same window.
   xdo({"key", "Return"});
@@ -374,7 +387,7 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
   std::optional<int> status;
   // (Once the window is going, these find nothing to act on; that is fine.)
   for (const auto until = Clock::now() + 30s; !status && Clock::now() < until;) {
-    x_.run({"xdotool", "windowactivate", "--sync", window_});
+    focus();
     x_.run({"xdotool", "key", "alt+F4"});
     status = probe_.wait_exit(Clock::now() + 2s);
   }
