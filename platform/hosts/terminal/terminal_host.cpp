@@ -508,7 +508,6 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
   for (;;) {
     if (g_shared.refresh != 0) refresh(m);
     const bool delivered = read_input(m, readable);
-    readable = false;
     if (ending_status_ != 0) throw ProgramExit{ending_status_};
     if (delivered) return;
     std::int64_t t = clock_ns();
