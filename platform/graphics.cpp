@@ -120,7 +120,7 @@ void bar(int left, int top, int right, int bottom) {
     else
       for (int y = top; y <= bottom; ++y) std::memset(row_ptr(y) + left, entry, width);
   }
-  machine().picture_changed();
+  machine().graphics_rows_changed(top, bottom);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -135,7 +135,7 @@ void rectangle(int left, int top, int right, int bottom) {
     plot(left, y, c);
     plot(right, y, c);
   }
-  machine().picture_changed();
+  machine().graphics_rows_changed(top, bottom);
 }
 
 void setcolor(int color) { gfx().color = static_cast<std::uint8_t>(color & 15); }
@@ -165,7 +165,7 @@ void outtextxy(int x, int y, const char* text) {
         if (bits & (0x80u >> col)) plot(x + col, y + r, c);
     }
   }
-  machine().picture_changed();
+  machine().graphics_rows_changed(y, y + 7);
 }
 
 std::size_t image_block_size(int width, int height) {
@@ -298,7 +298,7 @@ void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) 
       }
     }
   }
-  machine().picture_changed();
+  machine().graphics_rows_changed(y, y + rows - 1);
 }
 
 int getpixel(int x, int y) {

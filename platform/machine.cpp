@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,6 +103,13 @@ void Machine::mouse_move_to(int x, int y) {
   mouse.x = x;
   mouse.y = y;
   ++input_epoch;
+}
+
+void Machine::graphics_rows_changed(int top, int bottom) {
+  ++picture_version;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kScreenHeightPx - 1);
+  for (int y = top; y <= bottom; ++y) graphics_row_versions[static_cast<std::size_t>(y)] = picture_version;
 }
 
 void Machine::mouse_buttons(int buttons) {

@@ -159,7 +159,19 @@ class Machine {
   // Changes to what is on the screen; a host presents when it differs from the
   // version it last showed.
   std::uint64_t picture_version = 1;
-  void picture_changed() { ++picture_version; }
+  void picture_changed() {
+    ++picture_version;
+    all_graphics_rows_version = picture_version;
+  }
+  // Which rows of the graphics screen were written since a given version: a
+  // change given with its rows marks those rows, any other marks every row. A
+  // row so marked may hold what it held before; one not marked is unchanged.
+  void graphics_rows_changed(int top, int bottom);  // rows top..bottom, clipped
+  bool graphics_row_written_since(int y, std::uint64_t version) const {
+    return all_graphics_rows_version > version || graphics_row_versions[static_cast<std::size_t>(y)] > version;
+  }
+  std::uint64_t all_graphics_rows_version = 1;
+  std::array<std::uint64_t, kScreenHeightPx> graphics_row_versions{};
 
   // Input from the host.
   // A key went down (scan code 1..127) or up. A press with a nonzero key word puts

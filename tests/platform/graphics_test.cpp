@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -226,6 +227,65 @@ TEST_F(Kernel, BlockClaimingMoreThanItsBufferDrawsNothing) {
     b[3] = static_cast<std::uint8_t>(c.height_minus_1 >> 8);
     run([&] { putimage(0, 0, b.data(), c.buffer, COPY_PUT); });
     EXPECT_EQ(px(0, 0), c.drawn ? 14 : 0) << c.what;
+  }
+}
+
+// A host compares only the rows the kernel says it wrote: a row a call changes
+// and leaves unmarked would never reach the window. Each call runs on a screen of
+// close dots, from the top left and clipped at the edges; the calls that draw a
+// part of the screen mark no row outside it.
+TEST_F(Kernel, EveryDrawingCallMarksEachRowItChangesAndOnlyItsOwn) {
+  std::vector<std::uint8_t> shape(20 * 27);
+  for (std::size_t i = 0; i < shape.size(); ++i) shape[i] = static_cast<std::uint8_t>(1 + i % 15);
+  std::vector<std::uint8_t> block(image_block_size(20, 27));
+  pack_image_block(shape.data(), 20, 27, block.data());
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    int first_row, last_row;  // rows it may mark; -1: every row
+  } cases[] = {
+      {"bar", [] { bar(5, 40, 90, 60); }, 40, 60},
+      {"bar reversed, clipped", [] { bar(630, 360, 600, 340); }, 340, 349},
+      {"bar of close dots", [] { setfillstyle(CLOSE_DOT_FILL, 14); bar(0, 100, 639, 131); }, 100, 131},
+      {"whole-width bar", [] { bar(0, 10, 639, 20); }, 10, 20},
+      {"rectangle", [] { rectangle(100, 200, 50, 150); }, 150, 200},
+      {"rectangle over the edges", [] { rectangle(-5, -5, 700, 30); }, 0, 30},
+      {"text", [] { outtextxy(10, 300, "HELLO"); }, 300, 307},
+      {"text centred on its line", [] { settextjustify(CENTER_TEXT, 1); outtextxy(320, 100, "MW"); }, 96, 103},
+      {"text by its bottom", [] { settextjustify(LEFT_TEXT, 0); outtextxy(0, 7, "W"); }, 0, 7},
+      {"image", [&] { putimage(300, 200, block.data(), block.size(), COPY_PUT); }, 200, 226},
+      {"image, exclusive or", [&] { putimage(0, 0, block.data(), block.size(), XOR_PUT); }, 0, 26},
+      {"image cut at the bottom", [&] { putimage(10, 340, block.data(), block.size(), XOR_PUT); }, 340, 349},
+      {"clearviewport", [] { clearviewport(); }, -1, -1},
+      {"initgraph", [] { int d = EGA, g = EGAHI; initgraph(&d, &g, ""); }, -1, -1},
+  };
+  for (const Case& c : cases) {
+    std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> before{};
+    std::uint64_t version = 0;
+    run([&] {
+      setfillstyle(CLOSE_DOT_FILL, 9);
+      bar(0, 0, 639, 349);
+      setfillstyle(SOLID_FILL, 12);
+      setcolor(10);
+      before = machine().gfx.pixels;
+      version = machine().picture_version;
+      c.draw();
+    });
+    ASSERT_GT(m.picture_version, version) << c.name;
+    int changed_rows = 0;
+    for (int y = 0; y < kScreenHeightPx; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx;
+      const bool changed = std::memcmp(m.gfx.pixels.data() + at, before.data() + at, kScreenWidthPx) != 0;
+      changed_rows += changed ? 1 : 0;
+      const bool marked = m.graphics_row_written_since(y, version);
+      if (changed) {
+        EXPECT_TRUE(marked) << c.name << ": row " << y << " changed, unmarked";
+      }
+      if (c.first_row >= 0 && (y < c.first_row || y > c.last_row)) {
+        EXPECT_FALSE(marked) << c.name << ": row " << y << " marked";
+      }
+    }
+    EXPECT_GT(changed_rows, 0) << c.name;
   }
 }
 

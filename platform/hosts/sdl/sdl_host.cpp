@@ -107,16 +107,24 @@ class WindowHost final : public Host {
   // cursor), so that a change is found there and not in the pixels.
   struct Band {
     int left = 0, right = 0;  // changed source columns [left, right); empty when equal
+    int top = 0, bottom = 0;  // changed source rows [top, bottom), inside the band
   };
 
-  static void widen(Band& b, int left, int right) {
-    if (left >= right) return;
+  static void widen(Band& b, int left, int right, int top, int bottom) {
+    if (left >= right || top >= bottom) return;
     if (b.left >= b.right) {
-      b = {left, right};
+      b = {left, right, top, bottom};
       return;
     }
     b.left = std::min(b.left, left);
     b.right = std::max(b.right, right);
+    b.top = std::min(b.top, top);
+    b.bottom = std::max(b.bottom, bottom);
+  }
+
+  // Columns [left, right) of text row `row`: the whole height of its band.
+  static void widen_text(Band& b, int row, int left, int right) {
+    widen(b, left, right, row * kTextCellHeightPx, (row + 1) * kTextCellHeightPx);
   }
 
   // Brings the source up to date with the machine; the changed part of each band
@@ -146,14 +154,23 @@ class WindowHost final : public Host {
     cursor_shown_ = false;
     const auto& entries = m.gfx.pixels;
     if (drawn_palette_ != m.gfx.palette.colors || drawn_entries_.size() != entries.size()) everything = true;
+    // Only rows the machine wrote since the last look are compared: a pointer
+    // move writes a few, and reading the whole screen would cost more than
+    // drawing them.
+    const std::uint64_t looked_at = drawn_version_;
+    drawn_version_ = m.picture_version;
     if (everything) {
       drawn_entries_.assign(entries.begin(), entries.end());
       drawn_palette_ = m.gfx.palette.colors;
-      for (Band& b : bands_) b = {0, kScreenWidthPx};
+      for (std::size_t i = 0; i < bands_.size(); ++i) {
+        const int top = static_cast<int>(i) * kTextCellHeightPx;
+        bands_[i] = {0, kScreenWidthPx, top, std::min(top + kTextCellHeightPx, kScreenHeightPx)};
+      }
       render_graphics(m, source_.data());
       return;
     }
     for (int y = 0; y < kScreenHeightPx; ++y) {
+      if (!m.graphics_row_written_since(y, looked_at)) continue;
       const std::uint8_t* now_row = entries.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
       std::uint8_t* was = drawn_entries_.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
       if (std::memcmp(now_row, was, kScreenWidthPx) == 0) continue;
@@ -162,15 +179,12 @@ class WindowHost final : public Host {
       int right = kScreenWidthPx;
       while (now_row[right - 1] == was[right - 1]) --right;
       std::memcpy(was, now_row, kScreenWidthPx);
-      widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], left, right);
+      widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], left, right, y, y + 1);
     }
     // Through the palette only where something changed: a pointer move touches
     // two small rectangles of the frame.
-    for (std::size_t i = 0; i < bands_.size(); ++i)
-      if (const Band& b = bands_[i]; b.left < b.right) {
-        const int top = static_cast<int>(i) * kTextCellHeightPx;
-        render_graphics_region(m, source_.data(), top, top + kTextCellHeightPx, b.left, b.right);
-      }
+    for (const Band& b : bands_)
+      if (b.left < b.right) render_graphics_region(m, source_.data(), b.top, b.bottom, b.left, b.right);
   }
 
   void update_text(const Machine& m, bool everything) {
@@ -189,19 +203,19 @@ class WindowHost final : public Host {
       std::uint8_t* was = drawn_cells_.data() + at;
       Band& band = bands_[static_cast<std::size_t>(row)];
       if (everything) {
-        band = {0, kTextWidthPx};
+        widen_text(band, row, 0, kTextWidthPx);
       } else if (std::memcmp(now_row, was, kTextCols * 2) != 0) {
         int left = 0;
         while (now_row[left * 2] == was[left * 2] && now_row[left * 2 + 1] == was[left * 2 + 1]) ++left;
         int right = kTextCols;
         while (now_row[right * 2 - 2] == was[right * 2 - 2] && now_row[right * 2 - 1] == was[right * 2 - 1]) --right;
-        widen(band, left * kTextCellWidthPx, right * kTextCellWidthPx);
+        widen_text(band, row, left * kTextCellWidthPx, right * kTextCellWidthPx);
       }
       bool row_blinks = false;
       for (int col = 0; col < kTextCols; ++col) {
         if ((now_row[col * 2 + 1] & 0x80) == 0) continue;
         row_blinks = true;
-        if (chars_turned) widen(band, col * kTextCellWidthPx, (col + 1) * kTextCellWidthPx);
+        if (chars_turned) widen_text(band, row, col * kTextCellWidthPx, (col + 1) * kTextCellWidthPx);
       }
       blinking_chars_ = blinking_chars_ || row_blinks;
       std::memcpy(was, now_row, kTextCols * 2);
@@ -209,7 +223,8 @@ class WindowHost final : public Host {
     if (!(look == drawn_cursor_)) {
       for (const CursorLook& c : {drawn_cursor_, look})
         if (c.row >= 0 && c.col >= 0 && c.col < kTextCols)
-          widen(bands_[static_cast<std::size_t>(c.row)], c.col * kTextCellWidthPx, (c.col + 1) * kTextCellWidthPx);
+          widen_text(bands_[static_cast<std::size_t>(c.row)], c.row, c.col * kTextCellWidthPx,
+                     (c.col + 1) * kTextCellWidthPx);
       drawn_cursor_ = look;
     }
     cursor_shown_ = cursor_now;
@@ -268,13 +283,10 @@ class WindowHost final : public Host {
                    picture, stride_px);
       rects_.push_back(SDL_Rect{0, 0, drawable_.width_px, drawable_.height_px});
     } else {
-      for (std::size_t i = 0; i < bands_.size(); ++i) {
-        const Band& b = bands_[i];
+      for (const Band& b : bands_) {
         if (b.left >= b.right) continue;
-        const int top = static_cast<int>(i) * kTextCellHeightPx;
-        const int bottom = std::min(top + kTextCellHeightPx, source_size_.height_px);
         const Span xs = output_span(taps_.columns, b.left, b.right);
-        const Span ys = output_span(taps_.rows, top, bottom);
+        const Span ys = output_span(taps_.rows, b.top, std::min(b.bottom, source_size_.height_px));
         if (xs.first >= xs.last || ys.first >= ys.last) continue;
         scale_region(source_.data(), source_size_.width_px, taps_, xs.first, xs.last, ys.first, ys.last, picture,
                      stride_px);
@@ -486,6 +498,7 @@ class WindowHost final : public Host {
   std::vector<Band> bands_;
   std::vector<std::uint8_t> drawn_entries_;
   std::array<std::uint8_t, 16> drawn_palette_{};
+  std::uint64_t drawn_version_ = 0;  // the machine's picture version drawn_entries_ shows
   std::array<std::uint8_t, kTextScreenBytes> drawn_cells_{};
   CursorLook drawn_cursor_{};
   // The window's framebuffer as last laid out, and the image used in its place
