@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
+#include "platform/hosts/clock.h"
 #include "platform/hosts/process.h"
 #include "platform/hosts/sdl/keyboard.h"
 #include "platform/hosts/sdl/scale.h"
@@ -52,15 +51,7 @@ class WindowHost final : public Host {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  HostTime now() override {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    HostTime t{};
-    t.epoch_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
-    const std::time_t secs = static_cast<std::time_t>(t.epoch_ns / 1'000'000'000);
-    std::tm local{};
-    if (localtime_r(&secs, &local) != nullptr) t.utc_offset_s = static_cast<std::int32_t>(local.tm_gmtoff);
-    return t;
-  }
+  HostTime now() override { return clock_.now(); }
 
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     for (;;) {
@@ -483,6 +474,7 @@ class WindowHost final : public Host {
   }
 
   SDL_Window* window_ = nullptr;
+  hosts::WallClock clock_;
 
   // The cursor as the source shows it.
   struct CursorLook {

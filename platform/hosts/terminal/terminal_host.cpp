@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hosts/clock.h"
 #include "platform/hosts/terminal/key_parser.h"
 #include "platform/hosts/terminal/screen_encoder.h"
 #include "platform/machine.h"
@@ -218,7 +219,6 @@ class TerminalHost final : public Host {
   void error_line(std::string_view text) override { errors_.emplace_back(text); }
 
  private:
-  static std::int64_t clock_ns();
   void install_signals();
   void restore_signals();
   // Whether the screen fits; when not, the message says so.
@@ -244,31 +244,14 @@ class TerminalHost final : public Host {
   std::int64_t escape_deadline_ns_ = 0;
   int ending_status_ = 0;  // nonzero: end the program with it at the next wait
   bool too_small_ = false;
-  std::int64_t offset_second_ = -1;  // the epoch second utc_offset_ was found for
-  std::int32_t utc_offset_s_ = 0;
+  hosts::WallClock clock_;
   struct sigaction previous_[kSignalCount]{};
   bool installed_[kSignalCount]{};
   stack_t previous_stack_{};
   bool own_stack_ = false;
 };
 
-std::int64_t TerminalHost::clock_ns() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
-}
-
-HostTime TerminalHost::now() {
-  const std::int64_t ns = clock_ns();
-  const std::int64_t second = ns / 1'000'000'000LL;
-  if (second != offset_second_) {
-    const auto t = static_cast<time_t>(second);
-    tm local{};
-    if (::localtime_r(&t, &local) != nullptr) utc_offset_s_ = static_cast<std::int32_t>(local.tm_gmtoff);
-    offset_second_ = second;
-  }
-  return HostTime{ns, utc_offset_s_};
-}
+HostTime TerminalHost::now() { return clock_.now(); }
 
 void TerminalHost::install_signals() {
   // Room to restore the terminal even when the stack has overflowed.
@@ -495,7 +478,7 @@ bool TerminalHost::read_input(Machine& m, bool readable) {
     readable = false;
     if (n <= 0 || ending_status_ != 0) break;
     parser_.feed(std::string_view(buf, static_cast<std::size_t>(n)), events_);
-    if (parser_.pending()) escape_deadline_ns_ = clock_ns() + kEscapeWaitNs;
+    if (parser_.pending()) escape_deadline_ns_ = hosts::WallClock::epoch_ns() + kEscapeWaitNs;
     any = deliver(m, events_) || any;
   }
   return any;
@@ -510,7 +493,7 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
     const bool delivered = read_input(m, readable);
     if (ending_status_ != 0) throw ProgramExit{ending_status_};
     if (delivered) return;
-    std::int64_t t = clock_ns();
+    std::int64_t t = hosts::WallClock::epoch_ns();
     if (parser_.pending() && t >= escape_deadline_ns_) {
       parser_.expire(events_);
       if (deliver(m, events_)) return;
