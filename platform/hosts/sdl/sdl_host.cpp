@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -558,10 +560,86 @@ void let_late_window_messages_pass() {
   dlclose(xlib);  // SDL keeps its own reference
 }
 
+// The environment's value, shown on one line: control characters as '?'.
+std::string shown(const char* value) {
+  std::string s(value);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return s;
+}
+
+// What the environment named as the display, for the message that says none
+// could be reached.
+std::string display_named() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool has_x = x != nullptr && *x != '\0';
+  const bool has_wayland = wayland != nullptr && *wayland != '\0';
+  if (!has_x && !has_wayland) return "DISPLAY is not set";
+  std::string named;
+  if (has_x) named = "DISPLAY=" + shown(x);
+  if (has_wayland) named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + shown(wayland);
+  return named + (has_x && has_wayland ? ": neither can be reached" : ": cannot be reached");
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display
+// answers; a quiz in a window nobody can see would wait for ever. Such a driver
+// is used only when the user names it in SDL_VIDEODRIVER (a comma-separated list).
+bool shows_nothing_unasked(const char* driver) {
+  if (driver == nullptr) return false;
+  if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked == nullptr) return true;
+  const std::string list(asked);
+  for (std::size_t at = 0; at <= list.size();) {
+    std::size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(at, end - at).c_str(), driver) == 0) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+bool set_in_environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+// Unless the user chose SDL's video drivers, only those for the displays the
+// environment names are tried, in SDL's own order: SDL would try the others too
+// (a Wayland connection to its default name, whose failure the Wayland library
+// reports on standard error of its own accord) before falling back to one that
+// shows nothing. False when the environment names no display at all.
+bool choose_drivers_for_named_displays() {
+  if (set_in_environment("SDL_VIDEODRIVER")) return true;
+  const bool x = set_in_environment("DISPLAY");
+  const bool wayland = set_in_environment("WAYLAND_DISPLAY");
+  if (!x && !wayland) return false;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* d = SDL_GetVideoDriver(i);
+    if (d == nullptr) continue;
+    if ((x && std::strcmp(d, "x11") == 0) || (wayland && std::strcmp(d, "wayland") == 0))
+      drivers += (drivers.empty() ? "" : ",") + std::string(d);
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  return true;
+}
+
 int run_window(const char* title, int (*entry)()) {
   let_late_window_messages_pass();
+  if (!choose_drivers_for_named_displays()) {
+    std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, display_named().c_str());
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, SDL_GetError());
+    std::fprintf(stderr, "%s: no display: cannot open a window (%s; %s)\n", title, display_named().c_str(),
+                 SDL_GetError());
+    return 1;
+  }
+  if (shows_nothing_unasked(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, display_named().c_str());
+    SDL_Quit();
     return 1;
   }
   // The picture is scaled here and handed over in changed rectangles. X11's own
