@@ -2,6 +2,7 @@
 
 #include "common/closing_screen.h"
 #include "common/keyboard.h"
+#include "platform/bios_keyboard.h"
 #include "platform/console.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/question_screen.h"
@@ -15,10 +16,10 @@ namespace {
 constexpr int kQuestionsPerTest = 20;
 
 // Key values (scan code minus 1) the driver acts on.
-constexpr std::int16_t kEscape = 0;
-constexpr std::int16_t kHighestAnswer = 5;
-constexpr std::int16_t kYes = 20;  // Y
-constexpr std::int16_t kNo = 48;   // N
+constexpr std::int16_t kEscape = pc::scan::kEscape - 1;
+constexpr std::int16_t kHighestAnswer = pc::scan::kDigit5 - 1;
+constexpr std::int16_t kYes = pc::scan::kY - 1;
+constexpr std::int16_t kNo = pc::scan::kN - 1;
 
 constexpr std::uint8_t kWhiteOnBlack = 0x0F;
 constexpr std::uint8_t kYellowOnRed = 0x4E;

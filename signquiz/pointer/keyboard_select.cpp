@@ -1,5 +1,6 @@
 #include "signquiz/pointer/keyboard_select.h"
 
+#include "platform/bios_keyboard.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/quit.h"
@@ -10,16 +11,6 @@
 namespace signquiz {
 
 namespace {
-
-constexpr std::int16_t kScanEscape = 1;
-constexpr std::int16_t kScanEnter = 28;
-constexpr std::int16_t kScanSpace = 57;
-constexpr std::int16_t kScanF1 = 59;
-constexpr std::int16_t kScanF2 = 60;
-constexpr std::int16_t kScanUp = 72;
-constexpr std::int16_t kScanLeft = 75;
-constexpr std::int16_t kScanRight = 77;
-constexpr std::int16_t kScanDown = 80;
 
 // Only the scan code counts: the key word as a signed number over 256.
 std::int16_t scan_code_of(std::uint16_t key) { return static_cast<std::int16_t>(static_cast<std::int16_t>(key) / 256); }
@@ -41,10 +32,10 @@ std::int16_t read_menu_key() {
     while (!pc::bios_key_ready()) {
     }
     const std::int16_t scan = scan_code_of(pc::bios_read_key());
-    if (scan == kScanF1) return 1;
-    if (scan == kScanF2) return 2;
-    if (scan == kScanSpace) return 3;
-    if (scan == kScanEscape) quit_program(kQuitEscape);
+    if (scan == pc::scan::kF1) return 1;
+    if (scan == pc::scan::kF2) return 2;
+    if (scan == pc::scan::kSpace) return 3;
+    if (scan == pc::scan::kEscape) quit_program(kQuitEscape);
     flush_keys();
   }
 }
@@ -63,21 +54,21 @@ void select_answer_by_keyboard() {
       const std::int16_t scan = scan_code_of(pc::bios_read_key());
       std::int16_t& x = s.key_pointer_x;
       std::int16_t& y = s.key_pointer_y;
-      if (scan == kScanLeft) {
+      if (scan == pc::scan::kLeft) {
         x = static_cast<std::int16_t>(x - (grid ? 63 : 192));
         if (x < (grid ? 32 : 8)) x = grid ? 599 : 200;
-      } else if (scan == kScanRight) {
+      } else if (scan == pc::scan::kRight) {
         x = static_cast<std::int16_t>(x + (grid ? 63 : 192));
         if (x > (grid ? 599 : 200)) x = grid ? 32 : 8;
-      } else if (scan == kScanUp) {
+      } else if (scan == pc::scan::kUp) {
         y = static_cast<std::int16_t>(y - (grid ? 44 : 8));
         if (y < (grid ? 22 : 5)) y = grid ? 286 : 277;
-      } else if (scan == kScanDown) {
+      } else if (scan == pc::scan::kDown) {
         y = static_cast<std::int16_t>(y + (grid ? 44 : 8));
         if (y > (grid ? 286 : 277)) y = grid ? 22 : 5;
-      } else if (scan == kScanEnter) {
+      } else if (scan == pc::scan::kEnter) {
         selecting = false;
-      } else if (scan == kScanEscape) {
+      } else if (scan == pc::scan::kEscape) {
         quit_program(kQuitEscape);
       }
     }

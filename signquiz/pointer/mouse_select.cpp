@@ -1,5 +1,6 @@
 #include "signquiz/pointer/mouse_select.h"
 
+#include "platform/bios_keyboard.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/quit.h"
@@ -27,7 +28,7 @@ void put_pointer(std::int16_t x, std::int16_t y) {
 void poll_escape() {
   if (!pc::bios_key_ready()) return;
   const std::uint16_t key = pc::bios_read_key();
-  if (static_cast<std::int16_t>(key) / 256 == 1) quit_program(kQuitEscape);
+  if (static_cast<std::int16_t>(key) / 256 == pc::scan::kEscape) quit_program(kQuitEscape);
   flush_keys();
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/bios_keyboard.h"
 #include "platform/hosts/headless/headless.h"
 #include "signquiz/driver/driver.h"
 #include "signquiz/driver/state.h"
@@ -13,7 +14,9 @@ namespace {
 
 using namespace pc;
 
-constexpr std::uint16_t kF1 = 0x3B00, kF2 = 0x3C00, kSpace = 0x3920, kEnter = 0x1C0D, kEscape = 0x011B;
+std::uint16_t word_of(std::uint8_t scan_code) { return bios_key_word(Set1Key{scan_code, false}, {}); }
+const std::uint16_t kF1 = word_of(scan::kF1), kF2 = word_of(scan::kF2), kSpace = word_of(scan::kSpace),
+                    kEnter = word_of(scan::kEnter), kEscape = word_of(scan::kEscape);
 
 // Every key word whose scan code is not one of `meaningful`.
 template <class F>

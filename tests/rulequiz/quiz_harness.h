@@ -10,20 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_keyboard.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/machine.h"
 
 namespace quiztest {
 
-// Key words: scan code high, character low.
+// Key words as the BIOS table gives them: scan code high, character low.
 namespace key {
-inline constexpr std::uint16_t kEscape = 0x011B;
-inline constexpr std::uint16_t kEnter = 0x1C0D;
-inline constexpr std::uint16_t kSpace = 0x3920;
-inline constexpr std::uint16_t kLowerY = 0x1579, kUpperY = 0x1559, kCtrlY = 0x1519, kAltY = 0x1500;
-inline constexpr std::uint16_t kLowerN = 0x316E, kUpperN = 0x314E, kCtrlN = 0x310E, kAltN = 0x3100;
-// The digit keys of the main row: '1' is scan code 2.
-inline constexpr std::uint16_t digit(int d) { return static_cast<std::uint16_t>(((d + 1) << 8) | ('0' + d)); }
+inline std::uint16_t word(std::uint8_t scan_code, pc::ShiftState shifts = {}) {
+  return pc::bios_key_word(pc::Set1Key{scan_code, false}, shifts);
+}
+inline constexpr pc::ShiftState kShift{true, false, false}, kCtrl{false, true, false}, kAlt{false, false, true};
+inline const std::uint16_t kEscape = word(pc::scan::kEscape);
+inline const std::uint16_t kEnter = word(pc::scan::kEnter);
+inline const std::uint16_t kSpace = word(pc::scan::kSpace);
+inline const std::uint16_t kLowerY = word(pc::scan::kY), kUpperY = word(pc::scan::kY, kShift),
+                           kCtrlY = word(pc::scan::kY, kCtrl), kAltY = word(pc::scan::kY, kAlt);
+inline const std::uint16_t kLowerN = word(pc::scan::kN), kUpperN = word(pc::scan::kN, kShift),
+                           kCtrlN = word(pc::scan::kN, kCtrl), kAltN = word(pc::scan::kN, kAlt);
+// The digit keys of the main row, 1..9 and 0.
+inline std::uint16_t digit(int d) {
+  return word(static_cast<std::uint8_t>(d == 0 ? pc::scan::kDigit0 : pc::scan::kDigit1 + d - 1));
+}
 }  // namespace key
 
 using Image = std::vector<std::uint8_t>;

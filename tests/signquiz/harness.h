@@ -12,15 +12,21 @@
 #include <vector>
 
 #include "platform/hosts/headless/headless.h"
+#include "platform/bios_keyboard.h"
 #include "platform/machine.h"
 #include "signquiz/driver/state.h"
 
 namespace sqt {
 
-// Key words as the BIOS gives them: scan code high, character low.
-inline constexpr std::uint16_t kF1 = 0x3B00, kF2 = 0x3C00, kSpace = 0x3920, kEnter = 0x1C0D, kEscape = 0x011B;
-inline constexpr std::uint16_t kUp = 0x4800, kLeft = 0x4B00, kRight = 0x4D00, kDown = 0x5000;
-inline constexpr std::uint16_t kKeyA = 0x1E61, kKeyX = 0x2D78;
+// Key words as the BIOS table gives them: scan code high, character low.
+inline std::uint16_t word_of(std::uint8_t scan_code, bool grey = false) {
+  return pc::bios_key_word(pc::Set1Key{scan_code, grey}, {});
+}
+inline const std::uint16_t kF1 = word_of(pc::scan::kF1), kF2 = word_of(pc::scan::kF2), kSpace = word_of(pc::scan::kSpace),
+                           kEnter = word_of(pc::scan::kEnter), kEscape = word_of(pc::scan::kEscape);
+inline const std::uint16_t kUp = word_of(pc::scan::kUp, true), kLeft = word_of(pc::scan::kLeft, true),
+                           kRight = word_of(pc::scan::kRight, true), kDown = word_of(pc::scan::kDown, true);
+inline const std::uint16_t kKeyA = word_of(pc::scan::kA), kKeyX = word_of(pc::letter_scan_code('x'));
 
 // ---- Fixture art ------------------------------------------------------------
 // Sign pictures 48 × 31: white, a black square at (20..27, 12..19) and a band of

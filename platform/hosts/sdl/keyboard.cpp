@@ -1,15 +1,10 @@
 #include "platform/hosts/sdl/keyboard.h"
 
-#include <array>
+#include <SDL_keyboard.h>
 
 namespace pc::sdl {
 
 namespace {
-
-// Set-1 make codes of the letters a..z.
-constexpr std::array<std::uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 // The key by position: the PC key that sits where this one does on a US keyboard.
 Set1Key by_position(SDL_Scancode sc) {
@@ -124,114 +119,21 @@ Set1Key by_position(SDL_Scancode sc) {
   }
 }
 
-enum class Row : std::uint8_t {
-  Plain,   // the four columns as they stand
-  Letter,  // Caps Lock swaps normal and Shift
-  Keypad,  // Num Lock swaps normal and Shift (the digit)
-};
-
-struct Words {
-  std::uint16_t normal = 0, shift = 0, ctrl = 0, alt = 0;
-  Row row = Row::Plain;
-};
-
-// The standard BIOS read (interrupt 16h, function 0) for each make code of the
-// 83/84-key layout, plus the ISO key 56h. Zeros where that read gives no key.
-constexpr std::array<Words, 0x59> make_table() {
-  std::array<Words, 0x59> t{};
-  auto set = [&t](int code, std::uint16_t n, std::uint16_t s, std::uint16_t c, std::uint16_t a, Row r = Row::Plain) {
-    t[static_cast<std::size_t>(code)] = Words{n, s, c, a, r};
-  };
-  set(0x01, 0x011B, 0x011B, 0x011B, 0x0000);
-  set(0x02, 0x0231, 0x0221, 0x0000, 0x7800);
-  set(0x03, 0x0332, 0x0340, 0x0300, 0x7900);
-  set(0x04, 0x0433, 0x0423, 0x0000, 0x7A00);
-  set(0x05, 0x0534, 0x0524, 0x0000, 0x7B00);
-  set(0x06, 0x0635, 0x0625, 0x0000, 0x7C00);
-  set(0x07, 0x0736, 0x075E, 0x071E, 0x7D00);
-  set(0x08, 0x0837, 0x0826, 0x0000, 0x7E00);
-  set(0x09, 0x0938, 0x092A, 0x0000, 0x7F00);
-  set(0x0A, 0x0A39, 0x0A28, 0x0000, 0x8000);
-  set(0x0B, 0x0B30, 0x0B29, 0x0000, 0x8100);
-  set(0x0C, 0x0C2D, 0x0C5F, 0x0C1F, 0x8200);
-  set(0x0D, 0x0D3D, 0x0D2B, 0x0000, 0x8300);
-  set(0x0E, 0x0E08, 0x0E08, 0x0E7F, 0x0000);
-  set(0x0F, 0x0F09, 0x0F00, 0x0000, 0x0000);
-  set(0x1A, 0x1A5B, 0x1A7B, 0x1A1B, 0x0000);
-  set(0x1B, 0x1B5D, 0x1B7D, 0x1B1D, 0x0000);
-  set(0x1C, 0x1C0D, 0x1C0D, 0x1C0A, 0x0000);
-  set(0x27, 0x273B, 0x273A, 0x0000, 0x0000);
-  set(0x28, 0x2827, 0x2822, 0x0000, 0x0000);
-  set(0x29, 0x2960, 0x297E, 0x0000, 0x0000);
-  set(0x2B, 0x2B5C, 0x2B7C, 0x2B1C, 0x0000);
-  set(0x33, 0x332C, 0x333C, 0x0000, 0x0000);
-  set(0x34, 0x342E, 0x343E, 0x0000, 0x0000);
-  set(0x35, 0x352F, 0x353F, 0x0000, 0x0000);
-  set(0x37, 0x372A, 0x372A, 0x0000, 0x0000);
-  set(0x39, 0x3920, 0x3920, 0x3920, 0x3920);
-  for (int i = 0; i < 26; ++i) {
-    const int scan = kLetterScan[static_cast<std::size_t>(i)];
-    const auto hi = static_cast<std::uint16_t>(scan << 8);
-    set(scan, static_cast<std::uint16_t>(hi | ('a' + i)), static_cast<std::uint16_t>(hi | ('A' + i)),
-        static_cast<std::uint16_t>(hi | (i + 1)), hi, Row::Letter);
-  }
-  for (int i = 0; i < 10; ++i)  // F1..F10
-    set(0x3B + i, static_cast<std::uint16_t>((0x3B + i) << 8), static_cast<std::uint16_t>((0x54 + i) << 8),
-        static_cast<std::uint16_t>((0x5E + i) << 8), static_cast<std::uint16_t>((0x68 + i) << 8));
-  set(0x47, 0x4700, 0x4737, 0x7700, 0x0000, Row::Keypad);
-  set(0x48, 0x4800, 0x4838, 0x0000, 0x0000, Row::Keypad);
-  set(0x49, 0x4900, 0x4939, 0x8400, 0x0000, Row::Keypad);
-  set(0x4A, 0x4A2D, 0x4A2D, 0x0000, 0x0000);
-  set(0x4B, 0x4B00, 0x4B34, 0x7300, 0x0000, Row::Keypad);
-  set(0x4C, 0x0000, 0x4C35, 0x0000, 0x0000, Row::Keypad);
-  set(0x4D, 0x4D00, 0x4D36, 0x7400, 0x0000, Row::Keypad);
-  set(0x4E, 0x4E2B, 0x4E2B, 0x0000, 0x0000);
-  set(0x4F, 0x4F00, 0x4F31, 0x7500, 0x0000, Row::Keypad);
-  set(0x50, 0x5000, 0x5032, 0x0000, 0x0000, Row::Keypad);
-  set(0x51, 0x5100, 0x5133, 0x7600, 0x0000, Row::Keypad);
-  set(0x52, 0x5200, 0x5230, 0x0000, 0x0000, Row::Keypad);
-  set(0x53, 0x5300, 0x532E, 0x0000, 0x0000, Row::Keypad);
-  set(0x56, 0x565C, 0x567C, 0x0000, 0x0000);
-  return t;
-}
-
-constexpr std::array<Words, 0x59> kWords = make_table();
-
 }  // namespace
 
 Set1Key set1_key(SDL_Scancode scancode, SDL_Keycode keycode) {
-  if (keycode >= SDLK_a && keycode <= SDLK_z) return {kLetterScan[static_cast<std::size_t>(keycode - SDLK_a)], false};
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return {letter_scan_code(static_cast<char>(keycode)), false};
   return by_position(scancode);
 }
 
-std::uint16_t bios_key_word(Set1Key key, ShiftState shifts) {
-  if (key.code == 0 || key.code >= kWords.size()) return 0;
-  const Words& w = kWords[key.code];
-  if (key.extended) {
-    // The grey keys: keypad Enter and / act as their main-block twins; the grey
-    // cursor block gives the keypad's cursor words whatever Shift and Num Lock say;
-    // the rest give nothing to the standard read.
-    switch (key.code) {
-      case 0x1C:
-      case 0x35:
-        break;
-      case 0x47: case 0x48: case 0x49: case 0x4B: case 0x4D:
-      case 0x4F: case 0x50: case 0x51: case 0x52: case 0x53:
-        if (shifts.alt) return 0;
-        return shifts.ctrl ? w.ctrl : w.normal;
-      default:
-        return 0;
-    }
-    if (shifts.alt) return 0;
-    if (shifts.ctrl) return key.code == 0x1C ? w.ctrl : 0;
-    return w.normal;
-  }
-  if (shifts.alt) return w.alt;
-  if (shifts.ctrl) return w.ctrl;
-  bool use_shift = shifts.shift;
-  if (w.row == Row::Letter && shifts.caps_lock) use_shift = !use_shift;
-  if (w.row == Row::Keypad && shifts.num_lock) use_shift = !use_shift;
-  return use_shift ? w.shift : w.normal;
+ShiftState shift_state(std::uint16_t mod) {
+  ShiftState s{};
+  s.shift = (mod & KMOD_SHIFT) != 0;
+  s.ctrl = (mod & KMOD_CTRL) != 0;
+  s.alt = (mod & KMOD_ALT) != 0;
+  s.caps_lock = (mod & KMOD_CAPS) != 0;
+  s.num_lock = (mod & KMOD_NUM) != 0;
+  return s;
 }
 
 bool is_fullscreen_toggle(SDL_Scancode scancode, bool alt_held) {

@@ -398,16 +398,10 @@ class WindowHost final : public Host {
       // A repeat keeps the code of the first press, whatever the layout did since.
       const Set1Key key = pressed_as_[i] != 0 ? Set1Key{pressed_as_[i], pressed_ext_[i]} : set1_key(sc, k.keysym.sym);
       if (key.code == 0) return Delivered::Nothing;
-      ShiftState shifts{};
-      shifts.shift = (mod & KMOD_SHIFT) != 0;
-      shifts.ctrl = (mod & KMOD_CTRL) != 0;
-      shifts.alt = (mod & KMOD_ALT) != 0;
-      shifts.caps_lock = (mod & KMOD_CAPS) != 0;
-      shifts.num_lock = (mod & KMOD_NUM) != 0;
       pressed_as_[i] = key.code;
       pressed_ext_[i] = key.extended;
       held_[key.code & 0x7F] = true;
-      m.key_event(key.code, true, bios_key_word(key, shifts));
+      m.key_event(key.code, true, bios_key_word(key, shift_state(mod)));
       return Delivered::Discrete;
     }
     if (swallowed_[i]) {
