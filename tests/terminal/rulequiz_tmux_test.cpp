@@ -146,7 +146,7 @@ void expect_shell_back(const tmux::Session& t, const std::string& status) {
   EXPECT_TRUE(t.wait_for_format("#{alternate_on}", "0")) << "still on the alternate screen";
   EXPECT_EQ(t.format("#{cursor_flag}"), "1") << "the cursor stays hidden";
   // The shell is reading again (a sanitizer's checks at exit can take a while):
-  // only then does Ctrl+U clear a key given back to it.
+  // only then does Ctrl+U clear whatever was typed at it.
   EXPECT_TRUE(t.wait_for_format("#{pane_current_command}", "bash")) << t.format("#{pane_current_command}");
   t.keys("C-u");
   t.shell("echo status=$? ok-$((6*7))");
@@ -164,14 +164,41 @@ TEST(RulequizInTmux, AWholeTestMatchesTheMachineScreenForScreen) {
   ASSERT_EQ(stops.size(), 42u);
   EXPECT_EQ(stops[41].state, "closing");
   play(t, stops, 1);
-  // The closing key was left unread: it waits at the shell's prompt.
-  tmux::Screen last;
+  // The closing key is the program's: nothing is typed at the shell's prompt on
+  // its behalf.
   EXPECT_TRUE(t.wait_for_format("#{alternate_on}", "0"));
-  EXPECT_TRUE(t.wait_for([](const tmux::Screen& s) {
-    for (int r = 1; r <= s.height; ++r)
-      if (s.text(r).rfind("$ z ", 0) == 0) return true;
-    return false;
-  }, &last)) << "the closing key is not at the prompt";
+  EXPECT_TRUE(t.wait_for_format("#{pane_current_command}", "bash"));
+  const tmux::Screen after = t.capture();
+  for (int r = 1; r <= after.height; ++r)
+    EXPECT_NE(after.text(r).rfind("$ z", 0), 0u) << "typed at the prompt: " << after.text(r);
+  expect_shell_back(t, "0");
+}
+
+// At a question only Escape, the main row's 1 to 5 and the keys with negative
+// key values answer. F11, F12, Ctrl+Up and Alt+Right (words only the enhanced BIOS
+// read gives) and the keypad's digits (application mode) are ignored, as in the
+// window. A held key answers once: its auto-repeat is never a new key. The rest
+// of the test then goes on screen for screen, so no key was taken for another.
+TEST(RulequizInTmux, KeysAQuestionIgnoresAndAHeldKeyAnswerAsInTheWindow) {
+  tmux::Session t(80, 25, kBuildDir);
+  Policy policy;
+  policy.answer = [](int position) { return position == 1 ? Answer::Right : Answer::Wrong; };
+  const std::vector<Stop> stops = start_quiz(t, kBuildDir, policy);
+  ASSERT_GE(stops.size(), 4u);
+  EXPECT_EQ(t.format("#{keypad_flag}"), "1") << "the keypad is not in application mode";
+  for (const char* ignored : {"F11", "F12", "C-Up", "M-Right", "KP1", "KP2", "KP3", "KP4", "KP5"}) t.keys(ignored);
+  // Held for about two seconds: a first repeat after half a second, then one
+  // every 30 ms, past the second question's coming.
+  t.keys(stops[1].key.tmux);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 50; ++i) {
+    t.keys(stops[1].key.tmux);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  EXPECT_TRUE(t.wait_for_text("Question No. 2"));
+  // Let go: the next key comes well after the last repeat.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  play(t, stops, 2);
   expect_shell_back(t, "0");
 }
 
@@ -238,6 +265,9 @@ TEST(RulequizInTmux, ATerminalTooSmallSaysSoAndRedrawsWhenResized) {
     return line.find("80 x 25") != std::string::npos && line.find("70 x 20") != std::string::npos;
   }, &last)) << last.text(1);
   for (int r = 2; r <= last.height; ++r) EXPECT_EQ(last.text(r), std::string(70, ' ')) << "row " << r;
+  // A key typed while the message shows answers nothing: the title is still
+  // there once the terminal is big enough.
+  t.keys("1");
   // Narrower than the message: it wraps between words and reads whole.
   t.resize(24, 10);
   const std::string narrow = "This needs a terminal of at least 80 x 25; it is 24 x 10 now.";
@@ -280,7 +310,15 @@ TEST(RulequizInTmux, AFrameFullOfControlBytesChangesNothingInTheTerminal) {
   policy.answer = [](int) { return Answer::Escape; };
   const std::vector<Stop> stops = start_quiz(t, dir, policy);
   ASSERT_EQ(stops.size(), 3u);
-  EXPECT_EQ(t.format(flags), before) << "while the frame shows";
+  // Only the keypad's application mode is ours, while the program runs.
+  std::string running = before;
+  const std::size_t keypad_at = [&] {
+    std::size_t at = 0;
+    for (int bars = 0; bars < 2; ++bars) at = running.find('|', at) + 1;
+    return at;
+  }();
+  running.replace(keypad_at, 1, "1");
+  EXPECT_EQ(t.format(flags), running) << "while the frame shows";
   EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "1 0");
   // The frame's own top row shows its bytes as glyphs (ESC as an arrow...).
   const tmux::Screen s = t.capture();
@@ -428,12 +466,13 @@ struct PtyRun {
   termios initial{};  // the terminal's modes before the program
 };
 
-PtyRun start_on_pty(const fs::path& cwd, bool stderr_to_closed_pipe) {
+PtyRun start_on_pty(const fs::path& cwd, bool stderr_to_closed_pipe, const char* term = "xterm-256color",
+                    unsigned short rows = 25) {
   PtyRun run;
   int slave = -1;
   winsize ws{};
   ws.ws_col = 80;
-  ws.ws_row = 25;
+  ws.ws_row = rows;
   if (::openpty(&run.master, &slave, nullptr, nullptr, &ws) != 0) return run;
   ::tcgetattr(slave, &run.initial);
   const std::string program = kProgram;
@@ -453,7 +492,7 @@ PtyRun start_on_pty(const fs::path& cwd, bool stderr_to_closed_pipe) {
     }
     for (int fd = 3; fd < 256; ++fd) ::close(fd);
     if (::chdir(cwd.c_str()) != 0) _exit(126);
-    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("TERM", term, 1);
     ::setenv("COLORTERM", "truecolor", 1);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -544,6 +583,88 @@ TEST(RulequizOnAPty, AFailureWithStandardErrorAClosedPipeShowsItsScreenAndEndsWi
   ::close(run.slave);
   ::close(run.master);
   fs::remove_all(empty);
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+// Types `bytes` until `text` shows: a key that comes while the program still
+// draws, before it empties the keyboard buffer, is dropped by the program.
+bool type_until(int master, const std::string& bytes, const std::string& text, std::string& seen) {
+  for (int i = 0; i < 60 && seen.find(text) == std::string::npos; ++i) {
+    if (!write_all(master, bytes)) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return false;
+      seen.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  return seen.find(text) != std::string::npos;
+}
+
+// A terminal that speaks the keyboard protocol is asked for every key's press,
+// repeat and release, and is given back its keyboard as it was on the way out,
+// before the main screen.
+TEST(RulequizOnAPty, ATerminalThatReportsEveryKeyIsAskedForReleasesAndGivenItsKeyboardBack) {
+  PtyRun run = start_on_pty(kBuildDir, false);
+  ASSERT_GT(run.pid, 0);
+  std::string seen;
+  ASSERT_TRUE(read_until(run.master, "\x1b[?u", seen)) << "no query for the keyboard protocol";
+  ASSERT_TRUE(write_all(run.master, "\x1b[?0u\x1b[?62;22c"));
+  ASSERT_TRUE(read_until(run.master, "\x1b[>15u", seen)) << "the protocol's reports were not asked for";
+  // Space, pressed and let go, leaves the title; Escape at the question goes to
+  // the closing screen, and a key there back to the shell.
+  ASSERT_TRUE(type_until(run.master, "\x1b[32u\x1b[32;1:3u", "Question No. 1", seen));
+  ASSERT_TRUE(type_until(run.master, "\x1b[27u\x1b[27;1:3u", "practising", seen));
+  ASSERT_TRUE(write_all(run.master, "\x1b[110u\x1b[110;1:3u"));
+  EXPECT_TRUE(read_until(run.master, "\x1b[?1049l", seen));
+  const int status = exit_status(run.pid, 30, run.master);
+  if (status < 0) ::kill(run.pid, SIGKILL);
+  EXPECT_EQ(status, 0);
+  const std::size_t pop = seen.rfind("\x1b[<u");
+  ASSERT_NE(pop, std::string::npos) << "the keyboard was not given back";
+  EXPECT_LT(pop, seen.rfind("\x1b[?1049l")) << "given back on the main screen, whose stack is not ours";
+  EXPECT_EQ(seen.find("\x1b[>15u"), seen.rfind("\x1b[>15u")) << "asked more than once";
+  ::close(run.slave);
+  ::close(run.master);
+}
+
+// A terminal too small for the screen is asked to grow; one without an alternate
+// screen (the Linux console) is left blank, not showing the quiz: the last thing
+// written is a clear after the last glyph, and the keypad back in numeric mode.
+TEST(RulequizOnAPty, ATerminalTooSmallIsAskedToGrowAndTheWayOutLeavesItBlank) {
+  PtyRun run = start_on_pty(kBuildDir, false, "linux", 24);
+  ASSERT_GT(run.pid, 0);
+  std::string seen;
+  EXPECT_TRUE(read_until(run.master, "\x1b[8;25;80t", seen)) << "no request for 80 x 25";
+  EXPECT_TRUE(read_until(run.master, "80 x 25", seen)) << "no message";
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  ::ioctl(run.master, TIOCSWINSZ, &ws);
+  ASSERT_TRUE(read_until(run.master, "\x1b[?u\x1b[c", seen));
+  ASSERT_TRUE(write_all(run.master, "\x1b[?62c"));  // no keyboard protocol here
+  ASSERT_EQ(::kill(run.pid, SIGTERM), 0);
+  const int status = exit_status(run.pid, 30, -1);
+  std::string rest;
+  read_until(run.master, "\x1b[?1049l", rest);
+  seen += rest;
+  if (status < 0) ::kill(run.pid, SIGKILL);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  const std::size_t leave = seen.rfind("\x1b[?1049l");
+  const std::size_t clear = seen.rfind("\x1b[2J");
+  ASSERT_NE(leave, std::string::npos);
+  ASSERT_NE(clear, std::string::npos);
+  EXPECT_LT(clear, leave);
+  EXPECT_LT(seen.rfind("\x1b="), seen.rfind("\x1b>")) << "the keypad left in application mode";
+  EXPECT_EQ(seen.find("\x1b[<u"), std::string::npos) << "a keyboard given back that was never taken";
+  ::close(run.slave);
+  ::close(run.master);
 }
 
 TEST(RulequizChooser, NeitherATerminalNorADisplayIsOneLineAndStatus1) {

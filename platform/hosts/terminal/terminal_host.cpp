@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,13 +39,35 @@ constexpr std::int64_t kRestoreWaitNs = 250'000'000;
 // bytes of one sequence arrive together, well inside it.
 constexpr std::int64_t kEscapeWaitNs = 50'000'000;
 
-// Entering: the alternate screen (which saves the cursor of the main screen) and
-// no cursor until the program shows one.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l";
+// A key that comes again within this time of its last coming, from a terminal
+// that tells of presses only, is the keyboard's auto-repeat of a held key (whose
+// first repeat comes after a delay of up to about 660 ms), never a new key.
+constexpr std::int64_t kAutoRepeatNs = 750'000'000;
+
+// How long the way out waits for the terminal's answer to our queries, so that
+// the answer does not arrive at the shell instead.
+constexpr std::int64_t kReplyWaitNs = 200'000'000;
+
+// Entering: the alternate screen (which saves the cursor of the main screen), no
+// cursor until the program shows one, and the keypad in application mode, so
+// that its digits are told from the main row's.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b=";
+// Asked once on entering: the keyboard protocol the terminal speaks, if any,
+// then its device attributes, which every terminal answers.
+constexpr char kQuerySequence[] = "\x1b[?u\x1b[c";
+// Where the terminal speaks it: every key as an escape code, with its presses,
+// repeats and releases and its place on a US keyboard (flags 1 + 2 + 4 + 8),
+// pushed on the alternate screen's own stack, and popped before leaving it.
+constexpr char kFullReportsOn[] = "\x1b[>15u";
+constexpr char kFullReportsOff[] = "\x1b[<u";
 // Leaving: CAN ends any sequence a signal may have cut short, then colours reset,
-// the cursor shown (the program hid it and never shows it again; a shell needs it)
-// and the main screen back with its cursor.
-constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
+// the cursor shown (the program hid it and never shows it again; a shell needs it),
+// the keypad back in numeric mode, the screen cleared (a terminal without an
+// alternate screen would keep the quiz in view otherwise) and the main screen back
+// with its cursor.
+constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?25h\x1b>\x1b[H\x1b[2J\x1b[?1049l";
+// A terminal too small for the screen is asked to become 25 rows of 80 columns.
+constexpr char kResizeRequest[] = "\x1b[8;25;80t";
 
 // What the signal handlers touch: plain data, set up before they are installed.
 struct SignalShared {
@@ -54,6 +75,7 @@ struct SignalShared {
   termios raw{};    // ours
   volatile sig_atomic_t active = 0;  // the terminal is in our modes
   volatile sig_atomic_t refresh = 0;  // resized or resumed: redraw
+  volatile sig_atomic_t full_reports = 0;  // the keyboard protocol's reports are on
   int wake_pipe[2] = {-1, -1};
   // Our own descriptors of the terminal, opened at the start: the modes are set
   // and restored through `in`, so the terminal is restored even when standard
@@ -98,16 +120,30 @@ bool write_fully(int fd, const char* data, std::size_t size, std::int64_t deadli
 
 // Async-signal-safe: write(2) and tcsetattr(3) only. The modes go back first,
 // since they matter most and need no room in the output.
+// Async-signal-safe, as leave_terminal. False when the terminal did not take it.
+bool write_leave_sequence() {
+  const std::int64_t deadline = monotonic_ns() + kRestoreWaitNs;
+  if (g_shared.full_reports != 0 && !write_fully(g_shared.out, kFullReportsOff, sizeof kFullReportsOff - 1, deadline))
+    return false;
+  return write_fully(g_shared.out, kLeaveSequence, sizeof kLeaveSequence - 1, deadline);
+}
+
+void write_enter_sequence() {
+  const std::int64_t deadline = monotonic_ns() + kRestoreWaitNs;
+  write_fully(g_shared.out, kEnterSequence, sizeof kEnterSequence - 1, deadline);
+  if (g_shared.full_reports != 0) write_fully(g_shared.out, kFullReportsOn, sizeof kFullReportsOn - 1, deadline);
+}
+
 void leave_terminal() {
   if (g_shared.active == 0) return;
   g_shared.active = 0;
   ::tcsetattr(g_shared.in, TCSANOW, &g_shared.saved);
-  write_fully(g_shared.out, kLeaveSequence, sizeof kLeaveSequence - 1, monotonic_ns() + kRestoreWaitNs);
+  write_leave_sequence();
 }
 
 void enter_terminal() {
   ::tcsetattr(g_shared.in, TCSANOW, &g_shared.raw);
-  write_fully(g_shared.out, kEnterSequence, sizeof kEnterSequence - 1, monotonic_ns() + kRestoreWaitNs);
+  write_enter_sequence();
   g_shared.active = 1;
 }
 
@@ -183,7 +219,7 @@ void on_continue(int) {
   const int saved_errno = errno;
   if (g_shared.active != 0) {
     ::tcsetattr(g_shared.in, TCSANOW, &g_shared.raw);
-    write_fully(g_shared.out, kEnterSequence, sizeof kEnterSequence - 1, monotonic_ns() + kRestoreWaitNs);
+    write_enter_sequence();
     g_shared.refresh = 1;
     wake_waiter();
   }
@@ -210,7 +246,7 @@ class TerminalHost final : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   bool open(Machine& m);
-  void close(const Machine& m);
+  void close(Machine& m);
 
   HostTime now() override;
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override;
@@ -230,20 +266,25 @@ class TerminalHost final : public Host {
   // reached the machine. `readable`: the wait has just reported input.
   bool read_input(Machine& m, bool readable = false);
   bool deliver(Machine& m, std::vector<InputEvent>& events);
-  void give_back_unread_keys(const Machine& m);
+  // One key stroke; false when it is dropped.
+  bool deliver_key(Machine& m, const InputEvent& e);
+  // Reads the terminal's answers to the queries, for at most kReplyWaitNs.
+  void await_replies(Machine& m);
   static void close_descriptors();
 
   ScreenEncoder encoder_;
   KeyParser parser_;
   std::string out_;
   std::vector<InputEvent> events_;
-  // Bytes of the keys delivered into the BIOS buffer, oldest first; the newest
-  // count() of them are the keys the program has not read.
-  std::deque<std::string> delivered_;
   std::vector<std::string> errors_;
   std::int64_t escape_deadline_ns_ = 0;
   int ending_status_ = 0;  // nonzero: end the program with it at the next wait
   bool too_small_ = false;
+  bool asked_to_resize_ = false;
+  bool awaiting_reply_ = false;  // the device attributes query is unanswered
+  // The last key typed, from a terminal that tells of presses only, and when.
+  std::string last_typed_;
+  std::int64_t last_typed_ns_ = 0;
   hosts::WallClock clock_;
   struct sigaction previous_[kSignalCount]{};
   bool installed_[kSignalCount]{};
@@ -339,6 +380,8 @@ bool TerminalHost::open(Machine& m) {
   enter_terminal();
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 
+  write_fully(g_shared.out, kQuerySequence, sizeof kQuerySequence - 1, monotonic_ns() + kRestoreWaitNs);
+  awaiting_reply_ = true;
   check_size();
   // Keys typed before the program started are in the BIOS buffer when it starts,
   // as on the PC: a program that flushes the buffer drops them.
@@ -353,32 +396,33 @@ void TerminalHost::close_descriptors() {
   }
 }
 
-void TerminalHost::give_back_unread_keys(const Machine& m) {
-  // Keys the program left in the BIOS buffer are the next program's on the PC:
-  // here they go back into the terminal's input for the shell.
-  std::string bytes;
-  const auto unread = static_cast<std::size_t>(m.keyboard.count());
-  const std::size_t from = delivered_.size() > unread ? delivered_.size() - unread : 0;
-  for (std::size_t i = from; i < delivered_.size(); ++i) bytes += delivered_[i];
-  bytes += parser_.pending_bytes();
-  for (const char c : bytes)
-    if (::ioctl(g_shared.in, TIOCSTI, &c) != 0) break;  // refused (no legacy TIOCSTI): the key is lost
+void TerminalHost::await_replies(Machine& m) {
+  const std::int64_t until = monotonic_ns() + kReplyWaitNs;
+  while (awaiting_reply_ && ending_status_ == 0) {
+    const std::int64_t left = until - monotonic_ns();
+    if (left <= 0) break;
+    pollfd p{g_shared.in, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left / 1'000'000 + 1)) <= 0 || (p.revents & POLLIN) == 0) break;
+    read_input(m, true);
+  }
 }
 
-void TerminalHost::close(const Machine& m) {
+void TerminalHost::close(Machine& m) {
+  // Keys the program left unread stay behind in the machine: putting them back
+  // into the terminal's input for the shell would be typing on the user's behalf.
+  // The answer to our queries is taken here, so that the shell never sees it.
+  if (g_shared.active != 0) await_replies(m);
   sigset_t all, before;
   ::sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &before);
   if (g_shared.active != 0) {
-    // Given back while our modes hold, so the terminal does not echo them.
-    give_back_unread_keys(m);
     g_shared.active = 0;
-    const bool written = write_fully(g_shared.out, kLeaveSequence, sizeof kLeaveSequence - 1,
-                                     monotonic_ns() + kRestoreWaitNs);
+    const bool written = write_leave_sequence();
     // TCSADRAIN, not TCSAFLUSH: typed-ahead input stays for the shell. Output
     // the terminal would not take cannot be drained: then at once.
     ::tcsetattr(g_shared.in, written ? TCSADRAIN : TCSANOW, &g_shared.saved);
   }
+  g_shared.full_reports = 0;
   restore_signals();
   close_descriptors();
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -401,6 +445,10 @@ void TerminalHost::check_size() {
   const bool known = ::ioctl(g_shared.out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
   too_small_ = known && (ws.ws_col < kTextCols || ws.ws_row < kTextRows);
   if (too_small_) {
+    // Many terminals take the request; the message stays until one does, or
+    // the user makes the window bigger.
+    if (!asked_to_resize_) write_fully(g_shared.out, kResizeRequest, sizeof kResizeRequest - 1);
+    asked_to_resize_ = true;
     out_.clear();
     encoder_.render_size_message(ws.ws_col, ws.ws_row, out_);
     write_fully(g_shared.out, out_.data(), out_.size());
@@ -447,23 +495,51 @@ bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
         }
         break;
       }
-      case InputEvent::Kind::Key: {
-        const int before = m.keyboard.count();
-        m.key_event(e.key.scan_code, true, e.key.key_word);
-        if (m.keyboard.count() > before) {
-          delivered_.push_back(std::move(e.bytes));
-          if (delivered_.size() > static_cast<std::size_t>(kKeyBufferSlots)) delivered_.pop_front();
+      case InputEvent::Kind::KeyboardProtocolReply:
+        // It speaks the protocol: from now on every key comes with its release.
+        if (g_shared.full_reports == 0 && g_shared.active != 0) {
+          write_fully(g_shared.out, kFullReportsOn, sizeof kFullReportsOn - 1, monotonic_ns() + kRestoreWaitNs);
+          g_shared.full_reports = 1;
+          parser_.set_full_key_reports(true);
         }
-        // Terminals tell of presses only: the key is let go as soon as it is
-        // delivered, so port 60h reads "released" and held-key waits end.
-        m.key_event(e.key.scan_code, false, 0);
-        any = true;
         break;
-      }
+      case InputEvent::Kind::DeviceAttributesReply:
+        awaiting_reply_ = false;
+        break;
+      case InputEvent::Kind::Key:
+        any = deliver_key(m, e) || any;
+        break;
     }
   }
   events.clear();
   return any;
+}
+
+bool TerminalHost::deliver_key(Machine& m, const InputEvent& e) {
+  // While the screen does not fit, nobody sees what a key would answer.
+  if (too_small_ && e.action != InputEvent::Action::Release) return false;
+  switch (e.action) {
+    case InputEvent::Action::Press:
+    case InputEvent::Action::Repeat:
+      // As a PC keyboard's own auto-repeat does: the make code again.
+      m.key_event(e.key.scan_code, true, e.key.key_word);
+      return true;
+    case InputEvent::Action::Release:
+      m.key_event(e.key.scan_code, false, 0);
+      return true;
+    case InputEvent::Action::Typed:
+      break;
+  }
+  const std::int64_t t = monotonic_ns();
+  const bool repeat = e.bytes == last_typed_ && t - last_typed_ns_ < kAutoRepeatNs;
+  last_typed_ = e.bytes;
+  last_typed_ns_ = t;
+  if (repeat) return false;
+  // The key is let go as soon as it is delivered, so port 60h reads "released"
+  // and held-key waits end.
+  m.key_event(e.key.scan_code, true, e.key.key_word);
+  m.key_event(e.key.scan_code, false, 0);
+  return true;
 }
 
 bool TerminalHost::read_input(Machine& m, bool readable) {
