@@ -178,17 +178,41 @@ std::uint8_t letter_scan_code(char letter) {
   return 0;
 }
 
+namespace {
+
+// ASCII 20h..7Eh → the key that types it, from the plain and Shift columns. The
+// main block comes first in the table, so a character the keypad types too
+// (digits, * + - . /) is the main block's.
+struct AsciiKeys {
+  std::array<TypedBy, 0x5F> key{};
+  std::array<bool, 0x5F> known{};
+};
+
+constexpr AsciiKeys make_ascii_keys() {
+  AsciiKeys a{};
+  for (const KeyRow& r : kKeys) {
+    if (r.extended || r.kind == Keypad) continue;
+    for (const bool shifted : {false, true}) {
+      const std::uint16_t w = shifted ? r.shift : r.normal;
+      const int ch = w & 0xFF;
+      if ((w >> 8) == 0 || ch < 0x20 || ch > 0x7E || a.known[static_cast<std::size_t>(ch - 0x20)]) continue;
+      a.key[static_cast<std::size_t>(ch - 0x20)] = TypedBy{r.code, shifted};
+      a.known[static_cast<std::size_t>(ch - 0x20)] = true;
+    }
+  }
+  return a;
+}
+
+constexpr AsciiKeys kAsciiKeys = make_ascii_keys();
+
+}  // namespace
+
 std::optional<TypedBy> key_for_ascii(char c) {
   const auto ch = static_cast<unsigned char>(c);
   if (ch < 0x20 || ch > 0x7E) return std::nullopt;
-  // The main block comes first in the table, so a character the keypad types
-  // too (digits, * + - . /) is the main block's.
-  for (const KeyRow& r : kKeys) {
-    if (r.extended || r.kind == Keypad) continue;
-    if ((r.normal & 0xFF) == ch && (r.normal >> 8) != 0) return TypedBy{r.code, false};
-    if ((r.shift & 0xFF) == ch && (r.shift >> 8) != 0) return TypedBy{r.code, true};
-  }
-  return std::nullopt;
+  const auto i = static_cast<std::size_t>(ch - 0x20);
+  if (!kAsciiKeys.known[i]) return std::nullopt;
+  return kAsciiKeys.key[i];
 }
 
 }  // namespace pc
