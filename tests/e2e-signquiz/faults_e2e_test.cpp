@@ -41,7 +41,7 @@ TEST_P(SignquizEnding, InMidTestEndsAndTakesTheWindow) {
   Child quiz({"sh", "-c", "cd '" + kBuild + "' && exec ./signquiz"}, env);
   ASSERT_TRUE(quiz.started());
   const auto window = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle});
-  ASSERT_TRUE(window.has_value()) << "no window";
+  ASSERT_TRUE(window.has_value()) << "no window\n" << x.diagnose(quiz.pid());
   const std::string id = window->substr(0, window->find('\n'));
   ASSERT_TRUE(x.run({"xdotool", "windowactivate", "--sync", id}).has_value());
   // Keyboard control, the sign grid, past the instructions: the first question.

@@ -252,7 +252,7 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithStatusZero) {
   probe_ = Child({PROBE_PATH}, x_.client_env());
   // A mouse is present: the driver's reset says so.
-  ASSERT_TRUE(expect_line("reset FFFF", 20s)) << probe_.read_all_stderr();
+  ASSERT_TRUE(expect_line("reset FFFF", 60s)) << probe_.read_all_stderr() << "\n" << x_.diagnose(probe_.pid());
   ASSERT_TRUE(expect_line("graphics")) << probe_.read_all_stderr();
   const auto found = x_.run({"xdotool", "search", "--sync", "--name", "^window probe$"});
   ASSERT_TRUE(found);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -245,6 +246,23 @@ XSession::~XSession() {
   wm_.kill_now();
   xvfb_.kill_now();
   if (!config_dir_.empty()) std::system(("rm -rf '" + config_dir_ + "'").c_str());
+}
+
+std::string XSession::diagnose(pid_t program) const {
+  std::string out = "window manager: ";
+  out += wm_.started() && ::kill(wm_.pid(), 0) == 0 ? "running" : "not running";
+  if (const auto tree = run({"xwininfo", "-root", "-children"})) out += "\nroot's children:\n" + *tree;
+  std::string wchan;
+  std::getline(std::ifstream("/proc/" + std::to_string(program) + "/wchan"), wchan);
+  out += "\nprogram waits in: " + (wchan.empty() ? std::string("(gone)") : wchan);
+  const std::string gdb = "timeout 20 gdb -p " + std::to_string(program) +
+                          " -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(#|Thread)'";
+  if (FILE* f = ::popen(gdb.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, f) != nullptr) out += line;
+    ::pclose(f);
+  }
+  return out;
 }
 
 std::vector<std::string> XSession::client_env() const {

@@ -72,6 +72,10 @@ class XSession {
   std::optional<std::string> run(const std::vector<std::string>& argv) const;
   std::optional<Geometry> window_geometry(const std::string& window_id) const;
   std::optional<Shot> screenshot() const;
+  // For a failure's message, when a program shows no window: whether the window
+  // manager still runs, the server's top-level windows, and where the program
+  // waits (its kernel wait and, where gdb is installed, its stack).
+  std::string diagnose(pid_t program) const;
 
  private:
   Child xvfb_;

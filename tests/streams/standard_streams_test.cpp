@@ -105,9 +105,12 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
   const auto window = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", s.title});
   if (!window) {
     const int ended = wait_status(pid, 0s);
+    const std::string state = ended < 0 ? x.diagnose(pid) : "";
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    FAIL() << "no window; the program " << (ended < 0 ? std::string("was still running") : "had ended with status " + std::to_string(ended));
+    FAIL() << "no window; the program "
+           << (ended < 0 ? std::string("was still running") : "had ended with status " + std::to_string(ended)) << "\n"
+           << state;
   }
   const std::string id = window->substr(0, window->find('\n'));
   ASSERT_TRUE(x.run({"xdotool", "windowactivate", "--sync", id}));
