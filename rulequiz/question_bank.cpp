@@ -175,7 +175,7 @@ constexpr std::array<std::array<std::string_view, kAnswersPerQuestion>, kQuestio
     }},
     /* 15 */ {{
         "Open a window and drive faster to get home sooner",
-        "Stop safely, drink two coffees and rest at least 15 minutes",
+        "Stop safely, drink two coffees and nap for at least 15 minutes",
         "Stop on the hard shoulder for a nap",
         "Turn the radio up loud and keep going",
         "Let a passenger hold the wheel while you rest your eyes",
@@ -272,7 +272,7 @@ constexpr std::array<std::array<std::string_view, kAnswersPerQuestion>, kQuestio
         "Damage to nearby street lights",
     }},
     /* 29 */ {{
-        "Yes, when you wheel it in the road among the traffic",
+        "Yes, the signs and signals that give orders apply to you too",
         "No, signs only ever apply to motor vehicles",
         "Only after dark",
         "Only if the cycle has lights fitted",
@@ -283,7 +283,7 @@ constexpr std::array<std::array<std::string_view, kAnswersPerQuestion>, kQuestio
         "When nobody is watching",
         "On country lanes only",
         "When the grass is long",
-        "Never; if it does, you must clear up after it at once",
+        "Never; should it happen anyway, clear up after it at once",
     }},
     /* 31 */ {{
         "High Gear Vehicle",
@@ -372,7 +372,7 @@ constexpr std::array<std::array<std::string_view, kAnswersPerQuestion>, kQuestio
     /* 43 */ {{
         "Yes, whenever you are lost and driving slowly",
         "Yes, to thank another driver",
-        "Only on a motorway or dual carriageway, to warn of a hazard",
+        "Motorway or unrestricted dual carriageway, to warn of a hazard",
         "No, never, not even on a motorway",
         "Yes, while looking for a parking space",
     }},
