@@ -89,10 +89,11 @@ bool run_test() {
   clear_play_area();
   show_results();
   // Only Y and N count, told apart by scan code: either case, Ctrl or Alt held.
+  // Escape leaves as N does: the frame's last row, on view, says it leaves the quiz.
   do {
     read_key_value(kNo);
     common::flush_keys();
-  } while (s.key_value != kNo && s.key_value != kYes);
+  } while (s.key_value != kNo && s.key_value != kYes && s.key_value != kEscape);
   return s.key_value == kYes;
 }
 

@@ -73,13 +73,13 @@ TEST(RulesQuizKeys, EveryKeyWithANegativeValueIsJudgedWrong) {
   }
 }
 
-TEST(RulesQuizKeys, AtThePromptOnlyYAndNAct) {
+TEST(RulesQuizKeys, AtThePromptOnlyYNAndEscapeAct) {
   Quiz q;
   q.host.key(0x3920);
   for (int i = 0; i < 20; ++i) q.answer_right();
   q.mark(&q.before);
   for (int scan = 0; scan < 256; ++scan) {
-    if (scan == 21 || scan == 49) continue;
+    if (scan == 1 || scan == 21 || scan == 49) continue;
     for (int ch = 0; ch < 256; ++ch) q.host.key(static_cast<std::uint16_t>(scan << 8 | ch));
   }
   q.mark(&q.after);

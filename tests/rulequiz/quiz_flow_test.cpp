@@ -175,21 +175,37 @@ TEST(TryAgain, NInEveryShiftStateEndsThroughTheClosingScreen) {
   }
 }
 
-TEST(TryAgain, EscapeAndOtherKeysDoNothing) {
+TEST(TryAgain, KeysOtherThanYNAndEscapeDoNothing) {
   QuizRun run;
   PlayLog log;
   Plan plan;
-  // Escape, Enter, Space, 1, F1, a letter, Alt + keypad digits (key value -1), Alt+9.
-  plan.prompt_keys = {key::kEscape, key::kEnter, key::kSpace, key::digit(1), 0x3B00, 0x1E61, 0x0041, 0x8000,
-                      key::kLowerN};
+  // Enter, Space, 1, F1, a letter, Alt + keypad digits (key value -1), Alt+9.
+  plan.prompt_keys = {key::kEnter, key::kSpace, key::digit(1), 0x3B00, 0x1E61, 0x0041, 0x8000, key::kLowerN};
   std::vector<std::vector<std::uint8_t>> screens;
   plan.at_prompt = [&](const pc::Machine& m, int) { screens.emplace_back(m.text.cells.begin(), m.text.cells.end()); };
   play(run, plan, log);
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(log.tests_started, 1);
-  EXPECT_EQ(log.prompt_turns, 9);
-  ASSERT_EQ(screens.size(), 9u);
+  EXPECT_EQ(log.prompt_turns, 8);
+  ASSERT_EQ(screens.size(), 8u);
   for (std::size_t i = 1; i < screens.size(); ++i) EXPECT_EQ(screens[i], screens[0]) << "after key " << i;
+  EXPECT_TRUE(log.closing_seen);
+}
+
+// The frame's last row says Escape leaves the quiz, and it is on view at the
+// prompt: there Escape leaves, as N does.
+TEST(TryAgain, EscapeLeavesTheQuizAsTheFrameSays) {
+  QuizRun run;
+  PlayLog log;
+  Plan plan;
+  plan.prompt_keys = {key::kEscape};
+  std::string legend;
+  plan.at_prompt = [&](const pc::Machine& m, int) { legend = text_row(m, 25); };
+  play(run, plan, log);
+  EXPECT_EQ(run.run(), 0);
+  EXPECT_EQ(log.tests_started, 1);
+  EXPECT_EQ(log.prompt_turns, 1);
+  EXPECT_NE(legend.find("Esc  leave the quiz"), std::string::npos) << legend;
   EXPECT_TRUE(log.closing_seen);
 }
 
