@@ -501,9 +501,10 @@ PtyRun start_on_pty(const fs::path& cwd, bool stderr_to_closed_pipe, const char*
   return run;
 }
 
-// Reads what the program wrote until `text` is among it.
-bool read_until(int master, const std::string& text, std::string& seen) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+// Reads what the program wrote until `text` is among it, for at most `within`.
+bool read_until(int master, const std::string& text, std::string& seen,
+                std::chrono::milliseconds within = std::chrono::seconds(30)) {
+  const auto until = std::chrono::steady_clock::now() + within;
   while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
@@ -592,19 +593,11 @@ bool write_all(int fd, const std::string& bytes) {
 // Types `bytes` until `text` shows: a key that comes while the program still
 // draws, before it empties the keyboard buffer, is dropped by the program.
 bool type_until(int master, const std::string& bytes, const std::string& text, std::string& seen) {
-  for (int i = 0; i < 60 && seen.find(text) == std::string::npos; ++i) {
+  for (int i = 0; i < 60; ++i) {
     if (!write_all(master, bytes)) return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      char buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return false;
-      seen.append(buf, static_cast<std::size_t>(n));
-    }
+    if (read_until(master, text, seen, std::chrono::milliseconds(500))) return true;
   }
-  return seen.find(text) != std::string::npos;
+  return false;
 }
 
 // A terminal that speaks the keyboard protocol is asked for every key's press,
