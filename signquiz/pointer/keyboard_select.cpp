@@ -15,9 +15,6 @@ namespace {
 // Only the scan code counts: the key word as a signed number over 256.
 std::int16_t scan_code_of(std::uint16_t key) { return static_cast<std::int16_t>(static_cast<std::int16_t>(key) / 256); }
 
-void put_pointer(std::int16_t x, std::int16_t y) {
-  pc::putimage(x, y, state().pointer_image, kPointerSlotBytes, pc::XOR_PUT);
-}
 
 }  // namespace
 

@@ -19,10 +19,6 @@ namespace {
 // press passes the colour test.
 constexpr std::int16_t kNoColour = 1000;
 
-void put_pointer(std::int16_t x, std::int16_t y) {
-  pc::putimage(x, y, state().pointer_image, kPointerSlotBytes, pc::XOR_PUT);
-}
-
 }  // namespace
 
 void poll_escape() {

@@ -57,4 +57,8 @@ void load_sign_data() {
   if (!sign_data_sound(bytes_read)) quit_program(kQuitDamagedDataFile);
 }
 
+void put_pointer(std::int16_t x, std::int16_t y) {
+  pc::putimage(x, y, state().pointer_image, kPointerSlotBytes, pc::XOR_PUT);
+}
+
 }  // namespace signquiz

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace signquiz {
 
@@ -21,5 +22,9 @@ constexpr char kSignDataFileName[] = "VELOQUIZ.GEN";
 
 void allocate_image_store();
 void load_sign_data();
+
+// Puts the store's pointer image with its corner at (x, y) by exclusive-or: the
+// same call at the same place takes it away again.
+void put_pointer(std::int16_t x, std::int16_t y);
 
 }  // namespace signquiz
