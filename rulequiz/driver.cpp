@@ -4,6 +4,7 @@
 #include "common/keyboard.h"
 #include "platform/bios_keyboard.h"
 #include "platform/console.h"
+#include "rulequiz/attributes.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/question_screen.h"
 #include "rulequiz/screen_files.h"
@@ -20,11 +21,6 @@ constexpr std::int16_t kEscape = pc::scan::kEscape - 1;
 constexpr std::int16_t kHighestAnswer = pc::scan::kDigit5 - 1;
 constexpr std::int16_t kYes = pc::scan::kY - 1;
 constexpr std::int16_t kNo = pc::scan::kN - 1;
-
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
-constexpr std::uint8_t kYellowOnRed = 0x4E;
-constexpr std::uint8_t kWhiteOnRed = 0x4F;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
 
 void pause_two_ticks() { wait_tick_changes(2); }
 

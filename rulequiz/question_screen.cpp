@@ -4,6 +4,7 @@
 
 #include "common/keyboard.h"
 #include "platform/console.h"
+#include "rulequiz/attributes.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
 
@@ -11,11 +12,7 @@ namespace rulequiz {
 
 namespace {
 
-// Attribute bytes: background in bits 4-6, foreground in bits 0-3.
-constexpr std::uint8_t kYellowOnRed = 0x4E;
-constexpr std::uint8_t kWhiteOnRed = 0x4F;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
-constexpr std::uint8_t kWhiteOnBlack = 0x0F;
+// Background colours.
 constexpr int kRed = 4;
 constexpr int kBlue = 1;
 
