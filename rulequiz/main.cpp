@@ -1,5 +1,5 @@
 // The rules quiz in the terminal it was started from, or in a window.
-#include "platform/hosts/terminal/terminal_host.h"
+#include "platform/hosts/text_program.h"
 #include "rulequiz/driver.h"
 
-int main() { return pc::term::run_text_program("Rules of the road quiz", rulequiz::program_main); }
+int main() { return pc::hosts::run_text_program("Rules of the road quiz", rulequiz::program_main); }

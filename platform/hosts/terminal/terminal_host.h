@@ -14,9 +14,4 @@ bool usable();
 // when the user breaks it off with Ctrl+C). The caller checked usable().
 int run_in_terminal(int (*entry)());
 
-// A text-mode program's way to start: in the terminal when usable(), otherwise
-// in a window titled `title`; with neither a terminal nor a display, one line on
-// standard error and status 1.
-int run_text_program(const char* title, int (*entry)());
-
 }  // namespace pc::term

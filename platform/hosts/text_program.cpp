@@ -1,4 +1,5 @@
-// Where a text-mode program runs: the terminal it was started from, else a window.
+#include "platform/hosts/text_program.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -6,7 +7,7 @@
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/terminal/terminal_host.h"
 
-namespace pc::term {
+namespace pc::hosts {
 
 namespace {
 
@@ -18,12 +19,12 @@ bool set(const char* name) {
 }  // namespace
 
 int run_text_program(const char* title, int (*entry)()) {
-  pc::hosts::prepare_standard_descriptors();
-  if (usable()) return run_in_terminal(entry);
+  prepare_standard_descriptors();
+  if (pc::term::usable()) return pc::term::run_in_terminal(entry);
   // A display is named by the environment (an explicit video driver counts).
   if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return pc::sdl::run_in_window(title, entry);
   std::fprintf(stderr, "%s: needs a terminal (standard input and output) or a display, and has neither\n", title);
   return 1;
 }
 
-}  // namespace pc::term
+}  // namespace pc::hosts
