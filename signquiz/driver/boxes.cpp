@@ -70,14 +70,14 @@ void draw_score() {
                           : "Press SPACE BAR to try again or  ESCAPE to quit");
 }
 
-void show_message_box(std::int16_t kind) {
+void show_message_box(BoxKind kind) {
   ProgramState& s = state();
   getimage(100, 100, 540, 250, s.box_save_area);
   setfillstyle(CLOSE_DOT_FILL, 56);
   bar(100, 100, 540, 250);
   setcolor(63);
-  if (kind == kBoxInstructions) draw_instructions();
-  else if (kind == kBoxScore) draw_score();
+  if (kind == BoxKind::Instructions) draw_instructions();
+  else if (kind == BoxKind::Score) draw_score();
   if (s.control_mode == ControlMode::Mouse) {
     // A button already held does not close the box: wait for its release, a
     // moment, then a fresh press.
@@ -91,7 +91,7 @@ void show_message_box(std::int16_t kind) {
     }
   } else {
     flush_keys();
-    while (read_menu_key() != 3) {
+    while (read_menu_key() != MenuKey::Space) {
     }
     putimage(100, 100, s.box_save_area, kBoxSaveBytes, COPY_PUT);
   }

@@ -5,13 +5,13 @@
 
 namespace signquiz {
 
-constexpr std::int16_t kBoxInstructions = 1;
-constexpr std::int16_t kBoxScore = 2;
+// What a message box shows.
+enum class BoxKind : std::int16_t { Instructions = 1, Score = 2 };
 
 void show_control_menu();
 void draw_test_menu();
 void draw_welcome_banner();
-void show_message_box(std::int16_t kind);
+void show_message_box(BoxKind kind);
 void draw_instructions();
 void draw_score();
 void clear_status_strip();

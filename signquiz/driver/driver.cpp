@@ -33,8 +33,8 @@ void choose_control() {
   ProgramState& s = state();
   bool no_choice = true;
   while (no_choice) {
-    const std::int16_t key = read_menu_key();
-    if (key == 1) {
+    const MenuKey key = read_menu_key();
+    if (key == MenuKey::F1) {
       if (s.mouse_state.reset_status != 0) {
         s.control_mode = ControlMode::Mouse;
         no_choice = false;
@@ -42,7 +42,7 @@ void choose_control() {
         // Colour 63, left and top: still in force from the control menu.
         pc::outtextxy(170, 200, "WARNING !  Mouse driver not installed");
       }
-    } else if (key == 2) {
+    } else if (key == MenuKey::F2) {
       s.control_mode = ControlMode::Keyboard;
       wait_ticks(1);
       no_choice = false;
@@ -59,12 +59,12 @@ void run_test() {
   pc::bar(100, 100, 540, 250);
   draw_test_menu();
   for (;;) {
-    const std::int16_t key = read_menu_key();
-    if (key == 1) {
+    const MenuKey key = read_menu_key();
+    if (key == MenuKey::F1) {
       s.test_kind = TestKind::MatchSign;
       break;
     }
-    if (key == 2) {
+    if (key == MenuKey::F2) {
       s.test_kind = TestKind::MatchDescription;
       break;
     }
@@ -82,7 +82,7 @@ void run_test() {
     wait_ticks(12);
   }
   if (s.first_test != 0) {
-    show_message_box(kBoxInstructions);
+    show_message_box(BoxKind::Instructions);
     s.first_test = 0;
   }
   pc::settextjustify(pc::CENTER_TEXT, pc::TOP_TEXT);
@@ -97,7 +97,7 @@ void run_test() {
     if (s.test_kind == TestKind::MatchSign) judge_sign_answer();
     else judge_description_answer();
   }
-  show_message_box(kBoxScore);
+  show_message_box(BoxKind::Score);
 }
 
 }  // namespace

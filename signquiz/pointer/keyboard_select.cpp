@@ -24,14 +24,14 @@ std::int16_t grid_cell_at(std::int16_t x, std::int16_t y) {
 
 std::int16_t list_slot_at(std::int16_t x, std::int16_t y) { return static_cast<std::int16_t>(x / 196 + 2 * ((y - 4) / 8)); }
 
-std::int16_t read_menu_key() {
+MenuKey read_menu_key() {
   for (;;) {
     while (!pc::bios_key_ready()) {
     }
     const std::int16_t scan = scan_code_of(pc::bios_read_key());
-    if (scan == pc::scan::kF1) return 1;
-    if (scan == pc::scan::kF2) return 2;
-    if (scan == pc::scan::kSpace) return 3;
+    if (scan == pc::scan::kF1) return MenuKey::F1;
+    if (scan == pc::scan::kF2) return MenuKey::F2;
+    if (scan == pc::scan::kSpace) return MenuKey::Space;
     if (scan == pc::scan::kEscape) quit_program(kQuitEscape);
     flush_keys();
   }

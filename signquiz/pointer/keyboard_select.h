@@ -5,9 +5,12 @@
 
 namespace signquiz {
 
-// 1 for F1, 2 for F2, 3 for Space; Escape quits; other keys are thrown away
-// with everything typed behind them.
-std::int16_t read_menu_key();
+// The keys a menu or message box takes (1, 2 and 3 as the menus number them).
+enum class MenuKey : std::int16_t { F1 = 1, F2 = 2, Space = 3 };
+
+// F1, F2 or Space; Escape quits; other keys are thrown away with everything
+// typed behind them.
+MenuKey read_menu_key();
 void select_answer_by_keyboard();
 // The board position under a pointer corner at (x, y).
 std::int16_t grid_cell_at(std::int16_t x, std::int16_t y);
