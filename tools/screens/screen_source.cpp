@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "tools/screens/cp437.h"
+#include "platform/cp437.h"
 
 namespace screens {
 
@@ -106,9 +106,10 @@ constexpr std::string_view kUnpackKeys =
 
 }  // namespace
 
+// From 01h: code 00h shows as a blank too, but a blank packs as 20h.
 int cp437_code(char32_t c) {
   for (int code = 1; code < 256; ++code)
-    if (kCp437[static_cast<std::size_t>(code)] == c) return code;
+    if (pc::kCp437[static_cast<std::size_t>(code)] == c) return code;
   return -1;
 }
 
@@ -202,7 +203,7 @@ std::string unpack(const Image& image) {
       const std::uint8_t code = image[(static_cast<std::size_t>(r) * kCols + static_cast<std::size_t>(c)) * 2];
       // Code 00h shows as a blank but packs from nothing: it comes back as a blank
       // (20h), the one code that does not survive the round trip.
-      append_utf8(out, code == 0 ? U' ' : kCp437[code]);
+      append_utf8(out, pc::kCp437[code]);
     }
     out += '\n';
   }

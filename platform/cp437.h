@@ -1,15 +1,17 @@
 // Code page 437, the display's character set: the Unicode character each of the 256
-// codes shows. Codes 01h-1Fh and 7Fh are their glyphs (smileys, arrows, the house),
-// not control characters; code 00h shows as a blank and is never packed from text.
+// codes shows, for the terminal host and the screen tools alike. Codes 01h-1Fh and
+// 7Fh are their glyphs (smileys, arrows, the house), not control characters; code
+// 00h shows as a blank (the one code whose character is another code's too: the
+// screen tools pack a blank as 20h and never as 00h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace screens {
+namespace pc {
 
 inline constexpr std::array<char32_t, 256> kCp437 = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
@@ -43,4 +45,4 @@ inline constexpr std::array<char32_t, 256> kCp437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
-}  // namespace screens
+}  // namespace pc
