@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/bios_keyboard.h"
+#include "platform/dos.h"
+#include "platform/text_video.h"
 
 namespace common {
 

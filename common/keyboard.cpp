@@ -1,6 +1,6 @@
 #include "common/keyboard.h"
 
-#include "platform/console.h"
+#include "platform/dos.h"
 
 namespace common {
 

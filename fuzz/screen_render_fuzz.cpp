@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "fuzz/file_targets.h"
-#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "platform/hosts/terminal/screen_encoder.h"
 #include "platform/render.h"
 #include "rulequiz/state.h"

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/machine.h"
+
 namespace pc {
 
 namespace {
@@ -213,6 +215,27 @@ std::optional<TypedBy> key_for_ascii(char c) {
   const auto i = static_cast<std::size_t>(ch - 0x20);
   if (!kAsciiKeys.known[i]) return std::nullopt;
   return kAsciiKeys.key[i];
+}
+
+bool bios_key_ready() {
+  Machine& m = machine();
+  m.poll(Machine::Poll::Input);
+  return m.keyboard.count() > 0;
+}
+
+std::uint16_t bios_read_key() {
+  Machine& m = machine();
+  while (m.keyboard.count() == 0) m.wait_for_input();
+  const std::uint16_t key = m.keyboard.ring[static_cast<std::size_t>(m.keyboard.head)];
+  m.keyboard.head = (m.keyboard.head + 1) % kKeyBufferSlots;
+  m.note_progress();
+  return key;
+}
+
+std::uint8_t read_port_60() {
+  Machine& m = machine();
+  m.poll(Machine::Poll::Input);
+  return m.keyboard.port60;
 }
 
 }  // namespace pc

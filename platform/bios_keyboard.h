@@ -114,4 +114,11 @@ struct TypedBy {
 };
 std::optional<TypedBy> key_for_ascii(char c);
 
+// The BIOS keyboard services.
+bool bios_key_ready();          // does not wait
+std::uint16_t bios_read_key();  // waits; scan code high, character low
+// The keyboard controller's data port: bit 7 set when the last code from the
+// keyboard was a key release.
+std::uint8_t read_port_60();
+
 }  // namespace pc

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "platform/render.h"
 
 namespace pc {

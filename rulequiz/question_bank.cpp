@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/console.h"
+#include "platform/dos.h"
 #include "rulequiz/state.h"
 
 namespace rulequiz {

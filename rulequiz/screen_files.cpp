@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/text_video.h"
 #include "rulequiz/driver.h"
 #include "rulequiz/state.h"
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/bios_keyboard.h"
+#include "platform/text_video.h"
 #include "platform/graphics.h"
 #include "platform/hosts/sdl/sdl_host.h"
 

@@ -1,6 +1,7 @@
 #include "signquiz/driver/driver.h"
 
-#include "platform/console.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/boxes.h"
 #include "signquiz/driver/questions.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/boxes.h"
 #include "signquiz/driver/state.h"

@@ -1,7 +1,8 @@
 #include "signquiz/driver/quit.h"
 
 #include "common/closing_screen.h"
-#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/text_video.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/driver/timing.h"

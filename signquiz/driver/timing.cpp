@@ -1,7 +1,7 @@
 #include "signquiz/driver/timing.h"
 
 #include "common/keyboard.h"
-#include "platform/console.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/state.h"
 

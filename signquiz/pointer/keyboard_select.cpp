@@ -1,7 +1,6 @@
 #include "signquiz/pointer/keyboard_select.h"
 
 #include "platform/bios_keyboard.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/quit.h"
 #include "signquiz/driver/state.h"
@@ -14,7 +13,6 @@ namespace {
 
 // Only the scan code counts: the key word as a signed number over 256.
 std::int16_t scan_code_of(std::uint16_t key) { return static_cast<std::int16_t>(static_cast<std::int16_t>(key) / 256); }
-
 
 }  // namespace
 

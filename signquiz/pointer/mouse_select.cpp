@@ -1,7 +1,6 @@
 #include "signquiz/pointer/mouse_select.h"
 
 #include "platform/bios_keyboard.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/quit.h"
 #include "signquiz/driver/state.h"

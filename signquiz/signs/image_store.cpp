@@ -1,6 +1,6 @@
 #include "signquiz/signs/image_store.h"
 
-#include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "signquiz/driver/quit.h"
 #include "signquiz/driver/state.h"

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "platform/hosts/headless/headless.h"
 
 namespace {

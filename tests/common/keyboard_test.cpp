@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/bios_keyboard.h"
+#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
 
 namespace {

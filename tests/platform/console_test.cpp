@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/bios_keyboard.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "platform/hosts/headless/headless.h"
 
 namespace {

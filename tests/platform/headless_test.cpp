@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/bios_keyboard.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "platform/graphics.h"
 #include "platform/hosts/headless/headless.h"
 

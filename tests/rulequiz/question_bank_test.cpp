@@ -3,7 +3,8 @@
 #include <set>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"

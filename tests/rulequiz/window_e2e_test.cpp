@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "common/closing_screen.h"
-#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/hosts/sdl/view.h"
 #include "tests/sdl/x_session.h"

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/bios_keyboard.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "platform/graphics.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/mouse.h"

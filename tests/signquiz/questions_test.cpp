@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
 #include "signquiz/signs/catalogue.h"
 #include "tests/signquiz/harness.h"

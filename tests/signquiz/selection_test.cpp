@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
 #include "signquiz/pointer/mouse.h"
 #include "tests/signquiz/harness.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/graphics.h"
 #include "platform/hosts/headless/headless.h"
 #include "signquiz/driver/timing.h"
