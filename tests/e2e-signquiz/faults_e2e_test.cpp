@@ -85,4 +85,20 @@ INSTANTIATE_TEST_SUITE_P(Ways, SignquizEnding,
                            return std::string(sig == 0 ? "WindowClosed" : sig == SIGTERM ? "Sigterm" : "Sighup");
                          });
 
+// A window manager may lose the request to map the window (one busy starting up
+// did, now and then): the window is asked for again and comes, and the quiz still
+// ends as a signal asks meanwhile.
+TEST(SignquizWindowManager, AWindowWhoseFirstMapRequestIsLostStillComes) {
+  XSession x({LOSSY_WM_PATH});
+  ASSERT_TRUE(x.ok()) << x.error();
+  Child quiz({"sh", "-c", "cd '" + kBuild + "' && exec ./signquiz"}, x.client_env());
+  ASSERT_TRUE(quiz.started());
+  const auto window = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle});
+  ASSERT_TRUE(window.has_value()) << "no window\n" << x.diagnose(quiz.pid());
+  ASSERT_EQ(::kill(quiz.pid(), SIGTERM), 0);
+  const auto status = quiz.wait_exit(Clock::now() + 30s);
+  ASSERT_TRUE(status.has_value()) << "still running 30 s after SIGTERM";
+  EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
 }  // namespace

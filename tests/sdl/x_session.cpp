@@ -185,7 +185,7 @@ void Child::kill_now() {
   }
 }
 
-XSession::XSession() {
+XSession::XSession(const std::vector<std::string>& window_manager) {
   // -displayfd: the server writes the display number it took to this descriptor.
   int fds[2] = {-1, -1};
   if (pipe(fds) != 0) {
@@ -216,7 +216,7 @@ XSession::XSession() {
   const std::string candidate = ":" + number;
   const std::vector<std::string> wm_env = {"DISPLAY=" + candidate, "XDG_CONFIG_HOME=" + config_dir_,
                                             "HOME=" + config_dir_};
-  wm_ = Child({"openbox"}, wm_env);
+  wm_ = Child(window_manager, wm_env);
   display_ = candidate;
   // The window manager is up once it has claimed the screen: within a bound that
   // a loaded machine leaves room for. One that ends before (seen, rarely, under
@@ -228,17 +228,18 @@ XSession::XSession() {
     if (out && out->find("window id") != std::string::npos) return;
     if (const auto ended = wm_.wait_exit(Clock::now())) {
       if (starts == 3) {
-        error_ = "openbox ended with status " + std::to_string(*ended) + " three times before it took the screen: " +
+        error_ = window_manager[0] + " ended with status " + std::to_string(*ended) +
+                 " three times before it took the screen: " +
                  wm_.read_all_stderr();
         display_.clear();
         return;
       }
-      wm_ = Child({"openbox"}, wm_env);
+      wm_ = Child(window_manager, wm_env);
       ++starts;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  error_ = "openbox did not start within 60 s (is it installed? make deps)";
+  error_ = window_manager[0] + " did not start within 60 s (is it installed? make deps)";
   display_.clear();
 }
 

@@ -59,7 +59,9 @@ struct Shot {
 // Xvfb on a display number of its own choosing, 1280 × 1024 × 24, with openbox.
 class XSession {
  public:
-  XSession();
+  // Xvfb with this window manager (openbox, with its own default settings, unless
+  // another is named).
+  explicit XSession(const std::vector<std::string>& window_manager = {"openbox"});
   ~XSession();
   bool ok() const { return !display_.empty(); }
   const std::string& display() const { return display_; }

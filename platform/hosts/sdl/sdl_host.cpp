@@ -1,6 +1,7 @@
 #include "platform/hosts/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -41,12 +42,47 @@ void end_if_signalled() {
   if (g_ending_signal != 0) throw ProgramExit{128 + g_ending_signal};
 }
 
+// Under X11, SDL's own show waits, with no bound, for the server to report the
+// window mapped; a window manager that never maps it (seen with one starting up
+// as the window came) would leave the program there for ever, deaf to signals
+// and to closing. The window is mapped here instead and the program goes on: the
+// report comes as an event like any other, and tells SDL the window is shown.
+// False where this is not X11 (SDL's own show is used there).
+bool map_without_waiting(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib != nullptr) {
+      using MapRaised = int (*)(Display*, Window);
+      using Flush = int (*)(Display*);
+      void* map_found = dlsym(xlib, "XMapRaised");
+      void* flush_found = dlsym(xlib, "XFlush");
+      dlclose(xlib);  // SDL keeps its own reference
+      if (map_found != nullptr && flush_found != nullptr) {
+        MapRaised map_raised = nullptr;
+        Flush flush = nullptr;
+        std::memcpy(&map_raised, &map_found, sizeof map_raised);
+        std::memcpy(&flush, &flush_found, sizeof flush);
+        map_raised(info.info.x11.display, info.info.x11.window);
+        flush(info.info.x11.display);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 class WindowHost final : public Host {
  public:
   // `hold_until_exposed`: the window system keeps no contents of its own for the
   // window (X11), so nothing handed over before its first expose is seen.
-  WindowHost(SDL_Window* window, bool hold_until_exposed)
-      : window_(window), exposed_(!hold_until_exposed) {}
+  // `mapped_here`: the window was mapped with map_without_waiting, and is mapped
+  // again while no report of it comes (a window manager busy starting may lose
+  // the first request).
+  WindowHost(SDL_Window* window, bool hold_until_exposed, bool mapped_here)
+      : window_(window), awaiting_map_(mapped_here), mapped_at_ns_(clock_.now().epoch_ns),
+        exposed_(!hold_until_exposed) {}
   ~WindowHost() override {
     if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
   }
@@ -58,6 +94,7 @@ class WindowHost final : public Host {
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     for (;;) {
       end_if_signalled();
+      map_again_if_unreported();
       refresh_blink(m);
       // Blinking turns on tick boundaries, which are the deadlines the machine gives.
       const std::int64_t remaining_ns = deadline_epoch_ns - now().epoch_ns;
@@ -83,6 +120,16 @@ class WindowHost final : public Host {
 
  private:
   enum class Delivered : std::uint8_t { Nothing, Motion, Discrete };
+
+  void map_again_if_unreported() {
+    if (!awaiting_map_) return;
+    constexpr std::int64_t kMapAgainNs = 1'000'000'000;
+    const std::int64_t t = clock_.now().epoch_ns;
+    if (t - mapped_at_ns_ < kMapAgainNs) return;
+    mapped_at_ns_ = t;
+    if (++maps_ >= 5) awaiting_map_ = false;
+    map_without_waiting(window_);
+  }
 
   bool blink_matters() const { return text_shown_ && (blinking_chars_ || cursor_shown_); }
 
@@ -436,6 +483,7 @@ class WindowHost final : public Host {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
+            awaiting_map_ = false;
             contents_lost_ = true;
             return Delivered::Nothing;
           default:
@@ -471,6 +519,9 @@ class WindowHost final : public Host {
 
   SDL_Window* window_ = nullptr;
   hosts::WallClock clock_;
+  bool awaiting_map_ = false;  // mapped here, and no word yet that it is
+  std::int64_t mapped_at_ns_ = 0;
+  int maps_ = 1;
 
   // The cursor as the source shows it.
   struct CursorLook {
@@ -643,13 +694,16 @@ int run_window(const char* title, int (*entry)()) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Size size = initial_window_size(desktop_size());
-  SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width_px,
-                                        size.height_px, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width_px, size.height_px,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, SDL_GetError());
     SDL_Quit();
     return 1;
   }
+  const bool mapped_here = map_without_waiting(window);
+  if (!mapped_here) SDL_ShowWindow(window);
   SDL_SetWindowMinimumSize(window, 160, 120);
   SDL_StopTextInput();
 
@@ -662,7 +716,7 @@ int run_window(const char* title, int (*entry)()) {
     }
   } closer{window};
   Machine m;
-  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0);
+  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapped_here);
   return run_program(m, host, entry);
 }
 
