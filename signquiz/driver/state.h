@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/graphics.h"
 #include "signquiz/pointer/mouse.h"
 
 namespace signquiz {
