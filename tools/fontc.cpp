@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // A glyph's rows come first: inside a glyph, a line of eight '#'/'.' is a row
     // even when it starts with '#'. Elsewhere '#' starts a comment.
-    const bool in_glyph = current >= 0 && static_cast<int>(glyphs[current].size()) < height;
+    const bool in_glyph = current >= 0 && static_cast<int>(glyphs[static_cast<std::size_t>(current)].size()) < height;
     const bool row_like = line.size() == 8 && line.find_first_not_of("#.") == std::string::npos;
     if (line.empty() || (line[0] == '#' && !(in_glyph && row_like))) continue;
     if (height == 0) {
@@ -46,26 +46,26 @@ int main(int argc, char** argv) {
       continue;
     }
     if (line[0] == '@') {
-      if (current >= 0 && static_cast<int>(glyphs[current].size()) != height)
+      if (current >= 0 && static_cast<int>(glyphs[static_cast<std::size_t>(current)].size()) != height)
         fail(path, line_no, "previous glyph has the wrong number of rows");
       if (line.size() < 3) fail(path, line_no, "expected @XX");
       current = static_cast<int>(std::strtol(line.substr(1, 2).c_str(), nullptr, 16));
-      if (seen[current]) fail(path, line_no, "glyph listed twice");
-      seen[current] = true;
+      if (seen[static_cast<std::size_t>(current)]) fail(path, line_no, "glyph listed twice");
+      seen[static_cast<std::size_t>(current)] = true;
       continue;
     }
     if (current < 0) fail(path, line_no, "pixel row before the first @XX");
     if (line.size() != 8) fail(path, line_no, "a row must be exactly 8 characters");
     unsigned bits = 0;
     for (int i = 0; i < 8; ++i) {
-      if (line[i] == '#') bits |= 0x80u >> i;
-      else if (line[i] != '.') fail(path, line_no, "only '#' and '.' in a row");
+      if (line[static_cast<std::size_t>(i)] == '#') bits |= 0x80u >> i;
+      else if (line[static_cast<std::size_t>(i)] != '.') fail(path, line_no, "only '#' and '.' in a row");
     }
-    if (static_cast<int>(glyphs[current].size()) == height) fail(path, line_no, "too many rows");
-    glyphs[current].push_back(bits);
+    if (static_cast<int>(glyphs[static_cast<std::size_t>(current)].size()) == height) fail(path, line_no, "too many rows");
+    glyphs[static_cast<std::size_t>(current)].push_back(bits);
   }
   if (height == 0) fail(path, line_no, "no size line");
-  if (current >= 0 && static_cast<int>(glyphs[current].size()) != height)
+  if (current >= 0 && static_cast<int>(glyphs[static_cast<std::size_t>(current)].size()) != height)
     fail(path, line_no, "last glyph has the wrong number of rows");
 
   std::ostringstream out;
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   for (int c = 0; c < 256; ++c) {
     out << "  {";
     for (int r = 0; r < height; ++r) {
-      unsigned v = r < static_cast<int>(glyphs[c].size()) ? glyphs[c][r] : 0;
+      const auto& glyph = glyphs[static_cast<std::size_t>(c)];
+      unsigned v = r < static_cast<int>(glyph.size()) ? glyph[static_cast<std::size_t>(r)] : 0;
       char buf[8];
       std::snprintf(buf, sizeof buf, "0x%02X", v);
       out << buf << (r + 1 < height ? "," : "");

@@ -731,7 +731,7 @@ int run_in_window(const char* title, int (*entry)()) {
   struct sigaction ours{};
   ours.sa_handler = on_ending_signal;
   sigemptyset(&ours.sa_mask);
-  ours.sa_flags = SA_RESETHAND;  // a second one ends the process at once
+  ours.sa_flags = static_cast<int>(SA_RESETHAND);  // a second one ends the process at once
   struct sigaction before[std::size(kEndingSignals)]{};
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &ours, &before[i]);
   g_ending_signal = 0;

@@ -70,7 +70,7 @@ void ScreenEncoder::clear_screen(std::string& out) {
 void ScreenEncoder::move_to(int row, int col, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_col_ == col) return;
   // Candidates, cheapest wins; CUP always works.
-  std::size_t best_len = 3 + (row + 1 < 10 ? 1 : 2) + (col == 0 ? 0 : 1 + (col + 1 < 10 ? 1 : 2));
+  std::size_t best_len = static_cast<std::size_t>(3 + (row + 1 < 10 ? 1 : 2) + (col == 0 ? 0 : 1 + (col + 1 < 10 ? 1 : 2)));
   char best = 'H';
   int best_n = 0;
   const auto consider = [&](char f, int n) {

@@ -312,7 +312,7 @@ void TerminalHost::install_signals() {
       struct sigaction sa {};
       sa.sa_handler = on_ending_signal;
       ::sigemptyset(&sa.sa_mask);
-      sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
+      sa.sa_flags = static_cast<int>(SA_RESETHAND | SA_ONSTACK);
       installed_[i] = ::sigaction(sig, &sa, &previous_[i]) == 0;
     }
     ++i;
