@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace pc::hosts {
 
@@ -23,6 +24,11 @@ void prepare_standard_descriptors() {
   struct sigaction before {};
   if (::sigaction(SIGPIPE, nullptr, &before) == 0 && before.sa_handler == SIG_DFL && (before.sa_flags & SA_SIGINFO) == 0)
     ::signal(SIGPIPE, SIG_IGN);
+}
+
+bool set_in_environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
 }
 
 }  // namespace pc::hosts

@@ -12,4 +12,7 @@ namespace pc::hosts {
 // than once.
 void prepare_standard_descriptors();
 
+// Whether the environment gives `name` a value that is not empty.
+bool set_in_environment(const char* name);
+
 }  // namespace pc::hosts

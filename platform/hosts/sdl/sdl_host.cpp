@@ -42,6 +42,19 @@ void end_if_signalled() {
   if (g_ending_signal != 0) throw ProgramExit{128 + g_ending_signal};
 }
 
+// A function of the Xlib that SDL has loaded, or null where none is (nothing
+// here links Xlib itself).
+template <typename Fn>
+Fn loaded_xlib_function(const char* name) {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return nullptr;
+  void* found = dlsym(xlib, name);
+  dlclose(xlib);  // SDL keeps its own reference
+  Fn fn = nullptr;
+  if (found != nullptr) std::memcpy(&fn, &found, sizeof fn);
+  return fn;
+}
+
 // Under X11, SDL's own show waits, with no bound, for the server to report the
 // window mapped; a window manager that never maps it (seen with one starting up
 // as the window came) would leave the program there for ever, deaf to signals
@@ -51,26 +64,13 @@ void end_if_signalled() {
 bool map_without_waiting(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib != nullptr) {
-      using MapRaised = int (*)(Display*, Window);
-      using Flush = int (*)(Display*);
-      void* map_found = dlsym(xlib, "XMapRaised");
-      void* flush_found = dlsym(xlib, "XFlush");
-      dlclose(xlib);  // SDL keeps its own reference
-      if (map_found != nullptr && flush_found != nullptr) {
-        MapRaised map_raised = nullptr;
-        Flush flush = nullptr;
-        std::memcpy(&map_raised, &map_found, sizeof map_raised);
-        std::memcpy(&flush, &flush_found, sizeof flush);
-        map_raised(info.info.x11.display, info.info.x11.window);
-        flush(info.info.x11.display);
-        return true;
-      }
-    }
-  }
-  return false;
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  const auto map_raised = loaded_xlib_function<int (*)(Display*, Window)>("XMapRaised");
+  const auto flush = loaded_xlib_function<int (*)(Display*)>("XFlush");
+  if (map_raised == nullptr || flush == nullptr) return false;
+  map_raised(info.info.x11.display, info.info.x11.window);
+  flush(info.info.x11.display);
+  return true;
 }
 
 class WindowHost final : public Host {
@@ -592,17 +592,10 @@ int on_x_error(Display* display, XErrorEvent* e) {
 
 // Through the Xlib that SDL has loaded; nothing is done when there is none.
 void let_late_window_messages_pass() {
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (xlib == nullptr) return;
-  using SetHandler = XErrorHandlerFn (*)(XErrorHandlerFn);
-  void* found = dlsym(xlib, "XSetErrorHandler");
-  if (found != nullptr) {
-    SetHandler set_handler = nullptr;
-    std::memcpy(&set_handler, &found, sizeof set_handler);
-    const XErrorHandlerFn before = set_handler(on_x_error);
-    if (before != on_x_error) g_previous_x_error_handler = before;
-  }
-  dlclose(xlib);  // SDL keeps its own reference
+  const auto set_handler = loaded_xlib_function<XErrorHandlerFn (*)(XErrorHandlerFn)>("XSetErrorHandler");
+  if (set_handler == nullptr) return;
+  const XErrorHandlerFn before = set_handler(on_x_error);
+  if (before != on_x_error) g_previous_x_error_handler = before;
 }
 
 // The environment's value, shown on one line: control characters as '?'.
@@ -616,38 +609,14 @@ std::string shown(const char* value) {
 // What the environment named as the display, for the message that says none
 // could be reached.
 std::string display_named() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool has_x = x != nullptr && *x != '\0';
-  const bool has_wayland = wayland != nullptr && *wayland != '\0';
+  const bool has_x = hosts::set_in_environment("DISPLAY");
+  const bool has_wayland = hosts::set_in_environment("WAYLAND_DISPLAY");
   if (!has_x && !has_wayland) return "DISPLAY is not set";
   std::string named;
-  if (has_x) named = "DISPLAY=" + shown(x);
-  if (has_wayland) named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + shown(wayland);
+  if (has_x) named = "DISPLAY=" + shown(std::getenv("DISPLAY"));
+  if (has_wayland)
+    named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + shown(std::getenv("WAYLAND_DISPLAY"));
   return named + (has_x && has_wayland ? ": neither can be reached" : ": cannot be reached");
-}
-
-// SDL falls back to drivers that show nothing (offscreen, dummy) when no display
-// answers; a quiz in a window nobody can see would wait for ever. Such a driver
-// is used only when the user names it in SDL_VIDEODRIVER (a comma-separated list).
-bool shows_nothing_unasked(const char* driver) {
-  if (driver == nullptr) return false;
-  if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return false;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked == nullptr) return true;
-  const std::string list(asked);
-  for (std::size_t at = 0; at <= list.size();) {
-    std::size_t end = list.find(',', at);
-    if (end == std::string::npos) end = list.size();
-    if (SDL_strcasecmp(list.substr(at, end - at).c_str(), driver) == 0) return false;
-    at = end + 1;
-  }
-  return true;
-}
-
-bool set_in_environment(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0';
 }
 
 // Unless the user chose SDL's video drivers, only those for the displays the
@@ -656,9 +625,9 @@ bool set_in_environment(const char* name) {
 // reports on standard error of its own accord) before falling back to one that
 // shows nothing. False when the environment names no display at all.
 bool choose_drivers_for_named_displays() {
-  if (set_in_environment("SDL_VIDEODRIVER")) return true;
-  const bool x = set_in_environment("DISPLAY");
-  const bool wayland = set_in_environment("WAYLAND_DISPLAY");
+  if (hosts::set_in_environment("SDL_VIDEODRIVER")) return true;
+  const bool x = hosts::set_in_environment("DISPLAY");
+  const bool wayland = hosts::set_in_environment("WAYLAND_DISPLAY");
   if (!x && !wayland) return false;
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
@@ -669,6 +638,16 @@ bool choose_drivers_for_named_displays() {
   }
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   return true;
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display
+// answers; a quiz in a window nobody can see would wait for ever. With the
+// drivers chosen above that happens only where SDL has neither x11 nor wayland;
+// a driver the user names in SDL_VIDEODRIVER is theirs, since SDL then tries no
+// other.
+bool shows_nothing_unasked(const char* driver) {
+  if (driver == nullptr || hosts::set_in_environment("SDL_VIDEODRIVER")) return false;
+  return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
 int run_window(const char* title, int (*entry)()) {
