@@ -67,13 +67,7 @@ void select_answer_by_keyboard() {
         quit_program(kQuitEscape);
       }
     }
-    // In the first pass of a test the two puts at the previous place cancel.
-    if (s.pointer_reset == 1) put_pointer(s.key_pointer_prev_x, s.key_pointer_prev_y);
-    put_pointer(s.key_pointer_prev_x, s.key_pointer_prev_y);
-    put_pointer(s.key_pointer_x, s.key_pointer_y);
-    s.key_pointer_prev_x = s.key_pointer_x;
-    s.key_pointer_prev_y = s.key_pointer_y;
-    s.pointer_reset = 0;
+    move_pointer(s.key_pointer_prev_x, s.key_pointer_prev_y, s.key_pointer_x, s.key_pointer_y);
   }
   s.chosen_answer = grid ? grid_cell_at(s.key_pointer_x, s.key_pointer_y) : list_slot_at(s.key_pointer_x, s.key_pointer_y);
 }

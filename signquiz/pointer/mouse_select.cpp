@@ -56,12 +56,7 @@ void select_answer_by_mouse() {
       mouse_read_position(ms);
       if (ms.pointer_x > 620) ms.pointer_x = 620;
       if (ms.pointer_y > 284) ms.pointer_y = 284;
-      if (s.pointer_reset == 1) put_pointer(s.mouse_pointer_prev_x, s.mouse_pointer_prev_y);
-      put_pointer(s.mouse_pointer_prev_x, s.mouse_pointer_prev_y);
-      put_pointer(ms.pointer_x, ms.pointer_y);
-      s.mouse_pointer_prev_x = ms.pointer_x;
-      s.mouse_pointer_prev_y = ms.pointer_y;
-      s.pointer_reset = 0;
+      move_pointer(s.mouse_pointer_prev_x, s.mouse_pointer_prev_y, ms.pointer_x, ms.pointer_y);
       colour_under = static_cast<std::int16_t>(pc::getpixel(ms.pointer_x, ms.pointer_y));
     }
     poll_escape();

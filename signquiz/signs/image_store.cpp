@@ -61,4 +61,14 @@ void put_pointer(std::int16_t x, std::int16_t y) {
   pc::putimage(x, y, state().pointer_image, kPointerSlotBytes, pc::XOR_PUT);
 }
 
+void move_pointer(std::int16_t& prev_x, std::int16_t& prev_y, std::int16_t x, std::int16_t y) {
+  ProgramState& s = state();
+  if (s.pointer_reset == 1) put_pointer(prev_x, prev_y);
+  put_pointer(prev_x, prev_y);
+  put_pointer(x, y);
+  prev_x = x;
+  prev_y = y;
+  s.pointer_reset = 0;
+}
+
 }  // namespace signquiz

@@ -27,4 +27,9 @@ void load_sign_data();
 // same call at the same place takes it away again.
 void put_pointer(std::int16_t x, std::int16_t y);
 
+// Moves the pointer from (prev_x, prev_y) to (x, y) and remembers the new place.
+// On the first move after `pointer_reset` was set (1) nothing is drawn at the
+// previous place yet, so the two puts there cancel and only the new one shows.
+void move_pointer(std::int16_t& prev_x, std::int16_t& prev_y, std::int16_t x, std::int16_t y);
+
 }  // namespace signquiz
