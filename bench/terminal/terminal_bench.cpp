@@ -12,7 +12,7 @@
 #include "platform/hosts/headless/headless.h"
 #include "platform/hosts/terminal/screen_encoder.h"
 #include "platform/machine.h"
-#include "quiz_player.h"
+#include "tests/e2e/support/quiz_player.h"
 
 namespace {
 

@@ -3,18 +3,12 @@
 // taken (every answer 1), the score window is read, N ends it, the closing screen is
 // compared with the one the headless host draws, and a key ends the program with
 // status 0.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,42 +19,18 @@
 #include "platform/text_video.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/hosts/sdl/view.h"
-#include "tests/sdl/x_session.h"
+#include "tests/e2e/support/x_session.h"
 #include "tests/rulequiz/quiz_harness.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-bool on_path(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
 
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB
   std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
 };
-
-// The window's picture as xwd dumps it.
-bool read_dump(const fs::path& path, Picture& out) {
-  const std::optional<sdltest::Shot> shot = sdltest::parse_xwd(sdltest::read_whole_file(path.string()));
-  if (!shot) return false;
-  out = Picture{shot->width, shot->height, shot->pixels};
-  return true;
-}
 
 // The mean colour of each of the 80 × 25 cells of a picture occupying `r`.
 struct CellColours {
@@ -121,74 +91,30 @@ CellColours expected_cells(const pc::Machine& m) {
 class WindowSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
-      ASSERT_TRUE(on_path(tool)) << tool << " is not installed (make test installs it)";
-    shots_ = fs::temp_directory_path() / ("rulequiz-window-" + std::to_string(::getpid()));
-    fs::create_directories(shots_);
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(::pipe(fds), 0);
-    xvfb_ = ::fork();
-    ASSERT_GE(xvfb_, 0);
-    if (xvfb_ == 0) {
-      // Ends with the test, however the test ends.
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char ch = 0;
-    while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    ::close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not say its display";
-    display_ = ":" + number;
-    ::setenv("DISPLAY", display_.c_str(), 1);
-  }
-
-  void TearDown() override {
-    if (program_ > 0) {
-      ::kill(program_, SIGTERM);
-      ::waitpid(program_, nullptr, 0);
-    }
-    if (xvfb_ > 0) {
-      ::kill(xvfb_, SIGTERM);
-      ::waitpid(xvfb_, nullptr, 0);
-    }
-    std::error_code ignored;
-    if (!shots_.empty()) fs::remove_all(shots_, ignored);
+    // No window manager: the window keeps the size the program gives it.
+    x_ = std::make_unique<e2e::XSession>(std::vector<std::string>{}, "1024x768x24");
+    ASSERT_TRUE(x_->ok()) << x_->error();
   }
 
   void start_program() {
-    program_ = ::fork();
-    ASSERT_GE(program_, 0);
-    if (program_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      // The screen files are looked for in the current folder.
-      if (::chdir(QUIZ_SCREEN_DIR) != 0) ::_exit(126);
-      const int null_in = ::open("/dev/null", O_RDONLY);
-      ::dup2(null_in, 0);
-      ::execl(QUIZ_PROGRAM, QUIZ_PROGRAM, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    window_ = run_output("xdotool search --sync --name 'Rules of the road quiz' | head -1");
+    // The screen files are looked for in the current folder.
+    program_ = e2e::Child({QUIZ_PROGRAM}, {"DISPLAY=" + x_->display()}, false, QUIZ_SCREEN_DIR);
+    ASSERT_TRUE(program_.started());
+    const auto ids = x_->run({"xdotool", "search", "--sync", "--name", "Rules of the road quiz"});
+    ASSERT_TRUE(ids.has_value());
+    window_ = ids->substr(0, ids->find('\n'));
     ASSERT_FALSE(window_.empty());
   }
 
-  void type(const char* keysym) {
-    ASSERT_EQ(std::system(("xdotool key --window " + window_ + " " + keysym).c_str()), 0);
-  }
+  void type(const char* keysym) { ASSERT_TRUE(x_->run({"xdotool", "key", "--window", window_, keysym})); }
 
   Picture shot() {
-    const fs::path file = shots_ / ("shot" + std::to_string(shot_count_++) + ".xwd");
-    Picture p;
-    if (std::system(("xwd -silent -id " + window_ + " -out " + file.string() + " 2>/dev/null").c_str()) != 0 ||
-        !read_dump(file, p))
+    const std::optional<e2e::Shot> s = x_->screenshot(window_);
+    if (!s) {
       ADD_FAILURE() << "no picture of the window";
-    fs::remove(file);
-    return p;
+      return {};
+    }
+    return Picture{s->width, s->height, s->pixels};
   }
 
   CellColours cells_now() {
@@ -208,12 +134,9 @@ class WindowSession : public ::testing::Test {
     return false;
   }
 
-  std::string display_;
+  std::unique_ptr<e2e::XSession> x_;
+  e2e::Child program_;
   std::string window_;
-  fs::path shots_;
-  pid_t xvfb_ = -1;
-  pid_t program_ = -1;
-  int shot_count_ = 0;
 };
 
 // Text on a cell: a pixel brighter than any background (yellow or white glyphs).
@@ -284,18 +207,9 @@ TEST_F(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
   });
 
   type("Return");
-  int status = -1;
-  const auto until = std::chrono::steady_clock::now() + 60s;
-  while (std::chrono::steady_clock::now() < until) {
-    if (::waitpid(program_, &status, WNOHANG) == program_) {
-      program_ = -1;
-      break;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_EQ(program_, -1) << "the program did not end";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::optional<int> status = program_.wait_exit(e2e::Clock::now() + 60s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, 0);
 }
 
 }  // namespace

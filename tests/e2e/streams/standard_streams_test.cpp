@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/e2e/support/x_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sdltest::Clock;
-using sdltest::XSession;
+using e2e::Clock;
+using e2e::XSession;
 using namespace std::chrono_literals;
 
 const fs::path kBuild = QUIZ_BUILD_DIR;

@@ -12,13 +12,13 @@
 #include <string>
 #include <thread>
 
-#include "tests/sdl/x_session.h"
+#include "tests/e2e/support/x_session.h"
 
 namespace {
 
-using sdltest::Child;
-using sdltest::Clock;
-using sdltest::XSession;
+using e2e::Child;
+using e2e::Clock;
+using e2e::XSession;
 using namespace std::chrono_literals;
 
 const std::string kBuild = QUIZ_BUILD_DIR;

@@ -1,6 +1,6 @@
-// What the window test needs from a real X server: a private Xvfb with a window
-// manager, child processes with their output read line by line, xdotool, and
-// screenshots of the root window.
+// What the real-binary tests need from processes and a real X server: child
+// processes with their output read line by line, a private Xvfb with or without
+// a window manager, xdotool, and screenshots.
 #pragma once
 
 #include <sys/types.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace sdltest {
+namespace e2e {
 
 using Clock = std::chrono::steady_clock;
 
@@ -20,8 +20,10 @@ class Child {
  public:
   Child() = default;
   // argv[0] is looked up in PATH. `env` entries NAME=value replace or add to ours;
-  // a bare NAME removes it. Without `capture` its output goes to /dev/null.
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool capture = true);
+  // a bare NAME removes it. Without `capture` its output goes to /dev/null. It
+  // starts in `cwd`, or in ours when that is empty; its standard input is /dev/null.
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool capture = true,
+        const std::string& cwd = "");
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -56,12 +58,13 @@ struct Shot {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
 };
 
-// Xvfb on a display number of its own choosing, 1280 × 1024 × 24, with openbox.
+// Xvfb on a display number of its own choosing, with a window manager.
 class XSession {
  public:
-  // Xvfb with this window manager (openbox, with its own default settings, unless
-  // another is named).
-  explicit XSession(const std::vector<std::string>& window_manager = {"openbox"});
+  // Xvfb of `screen` (WIDTHxHEIGHTxDEPTH) with this window manager: openbox, with
+  // its own default settings, unless another is named; none when it is empty.
+  explicit XSession(const std::vector<std::string>& window_manager = {"openbox"},
+                    const std::string& screen = "1280x1024x24");
   ~XSession();
   bool ok() const { return !display_.empty(); }
   const std::string& display() const { return display_; }
@@ -73,7 +76,8 @@ class XSession {
   // when it failed.
   std::optional<std::string> run(const std::vector<std::string>& argv) const;
   std::optional<Geometry> window_geometry(const std::string& window_id) const;
-  std::optional<Shot> screenshot() const;
+  // The root window's picture, or one window's (by id).
+  std::optional<Shot> screenshot(const std::string& window_id = "") const;
   // For a failure's message, when a program shows no window: whether the window
   // manager still runs, the server's top-level windows, and where the program
   // waits (its kernel wait and, where gdb is installed, its stack).
@@ -93,4 +97,4 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path);
 // Parses an xwd dump (ZPixmap, 8 bits a channel in 3 or 4 bytes a pixel).
 std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& bytes);
 
-}  // namespace sdltest
+}  // namespace e2e

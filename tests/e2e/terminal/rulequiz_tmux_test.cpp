@@ -27,9 +27,9 @@
 
 #include "platform/hosts/headless/headless.h"
 #include "platform/machine.h"
-#include "quiz_player.h"
-#include "reference_glyphs.h"
-#include "tmux_session.h"
+#include "tests/e2e/support/quiz_player.h"
+#include "tests/terminal/reference_glyphs.h"
+#include "tests/e2e/support/tmux_session.h"
 
 namespace {
 

@@ -3,13 +3,8 @@
 // xwd. The window's picture is sampled back to the quiz's own
 // pixels (640 × 350, or 720 × 400 in text mode) through the window host's own
 // geometry, and compared with what the headless host shows for the same moment.
-// Screenshots of every moment land in <build>/e2e-signquiz/ to be looked at.
-#include <fcntl.h>
+// Screenshots of every moment land in <build>/e2e-shots/signquiz/ to be looked at.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -27,7 +22,7 @@
 #include "platform/hosts/headless/headless.h"
 #include "platform/hosts/sdl/view.h"
 #include "platform/render.h"
-#include "tests/sdl/x_session.h"
+#include "tests/e2e/support/x_session.h"
 #include "tests/signquiz/harness.h"
 
 namespace {
@@ -37,80 +32,12 @@ using namespace sqt;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kBuild = QUIZ_BUILD_DIR;
-const fs::path kShots = kBuild / "e2e-signquiz";
+const fs::path kShots = SHOTS_DIR;
 constexpr int kDesktopW = 1920, kDesktopH = 1440;
 // How long a screen may take to appear: generous, since a loaded machine or an
 // unoptimised build takes each screenshot slowly. A screen that is right shows
 // long before.
 constexpr double kSeen = 60;
-
-// ---- Processes ---------------------------------------------------------------------
-
-// Starts `argv` in `cwd` with `env` added; stdout and stderr go to the files given.
-pid_t spawn(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
-            const fs::path& out, const fs::path& err, int keep_fd = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  setpgid(0, 0);
-  if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int r = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (o >= 0) dup2(o, 1);
-  if (r >= 0) dup2(r, 2);
-  const int devnull = open("/dev/null", O_RDONLY);
-  if (devnull >= 0) dup2(devnull, 0);
-  for (int fd = 3; fd < 256; ++fd)
-    if (fd != keep_fd) close(fd);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
-// The exit status, or -1 when the process has not ended within `seconds`.
-int wait_exit(pid_t pid, double seconds) {
-  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (Clock::now() >= until) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-  kill(pid, SIGTERM);
-  if (wait_exit(pid, 3) < 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-}
-
-// Runs a tool to its end; its standard output.
-std::string run_tool(const std::vector<std::string>& argv, const std::string& display, int* status = nullptr) {
-  const fs::path out = kShots / ("tool-" + std::to_string(getpid()) + ".out");
-  const pid_t pid = spawn(argv, {}, {"DISPLAY=" + display}, out, "/dev/null");
-  const int s = wait_exit(pid, 60);  // xdotool --sync waits as long as a loaded machine needs
-  if (s < 0) stop(pid);
-  if (status != nullptr) *status = s;
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  fs::remove(out);
-  return text.str();
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // ---- The display and the program in it ---------------------------------------------------
 
@@ -118,53 +45,51 @@ class SignquizWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(kShots);
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                   std::to_string(kDesktopW) + "x" + std::to_string(kDesktopH) + "x24", "-nolisten", "tcp"},
-                  {}, {}, "/dev/null", kShots / (name() + ".xvfb.log"), fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << read_file(kShots / (name() + ".xvfb.log"));
-    display_ = ":" + number;
+    // No window manager: the window lies where the program puts it, at its own size.
+    x_ = std::make_unique<e2e::XSession>(std::vector<std::string>{},
+                                         std::to_string(kDesktopW) + "x" + std::to_string(kDesktopH) + "x24");
+    ASSERT_TRUE(x_->ok()) << x_->error();
   }
 
   void TearDown() override {
-    stop(quiz_);
-    stop(xvfb_);
+    if (!stderr_.empty()) {
+      std::ofstream(kShots / (name() + ".stderr")) << stderr_;
+    }
   }
 
-  // Starts build/signquiz in `cwd` and waits for its window.
+  // Starts build/signquiz in `cwd`, with nothing of ours but the display, and
+  // waits for its window.
   void start_quiz(const fs::path& cwd) {
-    quiz_ = spawn({(kBuild / "signquiz").string()}, cwd, {"DISPLAY=" + display_}, kShots / (name() + ".stdout"),
-                  kShots / (name() + ".stderr"));
-    int status = 0;
-    const std::string id = run_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Road sign quiz"}, display_, &status);
-    ASSERT_EQ(status, 0) << "no window";
-    window_ = id.substr(0, id.find('\n'));
-    const std::string geometry = run_tool({"xdotool", "getwindowgeometry", "--shell", window_}, display_);
-    std::istringstream lines(geometry);
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (line.rfind("X=", 0) == 0) win_x_ = std::stoi(line.substr(2));
-      if (line.rfind("Y=", 0) == 0) win_y_ = std::stoi(line.substr(2));
-      if (line.rfind("WIDTH=", 0) == 0) win_w_ = std::stoi(line.substr(6));
-      if (line.rfind("HEIGHT=", 0) == 0) win_h_ = std::stoi(line.substr(7));
-    }
+    quiz_ = e2e::Child({(kBuild / "signquiz").string()}, {"DISPLAY=" + x_->display()}, true, cwd.string());
+    ASSERT_TRUE(quiz_.started());
+    const auto id = x_->run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Road sign quiz"});
+    ASSERT_TRUE(id.has_value()) << "no window";
+    window_ = id->substr(0, id->find('\n'));
+    const auto g = x_->window_geometry(window_);
+    ASSERT_TRUE(g.has_value());
+    win_x_ = g->x;
+    win_y_ = g->y;
+    win_w_ = g->width;
+    win_h_ = g->height;
     ASSERT_GT(win_w_, 0);
     ASSERT_GT(win_h_, 0);
     // Keys go to the window under the pointer and with the focus.
-    run_tool({"xdotool", "mousemove", "--window", window_, std::to_string(win_w_ / 2), std::to_string(win_h_ / 2)}, display_);
-    run_tool({"xdotool", "windowfocus", "--sync", window_}, display_);
+    x_->run({"xdotool", "mousemove", "--window", window_, std::to_string(win_w_ / 2), std::to_string(win_h_ / 2)});
+    x_->run({"xdotool", "windowfocus", "--sync", window_});
+  }
+
+  // The program's exit status once it has ended within `seconds`, else -1.
+  int quiz_exit(double seconds) {
+    const auto status =
+        quiz_.wait_exit(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+    stderr_ += quiz_.read_all_stderr();
+    return status.value_or(-1);
   }
 
   // Through the XTEST extension, as a real keyboard would (the program ignores
   // events sent to its window by other clients).
-  void key(const std::string& name) { run_tool({"xdotool", "key", name}, display_); }
-  void click() { run_tool({"xdotool", "click", "1"}, display_); }
+  void key(const std::string& name) { x_->run({"xdotool", "key", name}); }
+  void click() { x_->run({"xdotool", "click", "1"}); }
 
   // Moves the mouse onto screen pixel (x, y) of the quiz, through the host's own
   // mapping (which the point must survive on the way back).
@@ -174,16 +99,13 @@ class SignquizWindow : public ::testing::Test {
     const int wy = r.y_px + static_cast<int>((y + 0.5) * r.height_px / pc::kScreenHeightPx);
     const pc::sdl::Point back = pc::sdl::window_to_screen({wx, wy}, {win_w_, win_h_}, {win_w_, win_h_});
     ASSERT_EQ(back, (pc::sdl::Point{x, y}));
-    run_tool({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy)}, display_);
+    x_->run({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy)});
   }
 
   // The window's picture sampled back to the quiz's pixels: (x + 1/2, y + 1/2) of
   // each source pixel through the picture rectangle.
   pc::headless::Rgb screen(int src_w, int src_h) {
-    const fs::path dump = kShots / (name() + ".xwd");
-    run_tool({"xwd", "-root", "-silent", "-out", dump.string()}, display_);
-    const std::optional<sdltest::Shot> shot = sdltest::parse_xwd(sdltest::read_whole_file(dump.string()));
-    fs::remove(dump);
+    const std::optional<e2e::Shot> shot = x_->screenshot();
     pc::headless::Rgb out;
     out.width = src_w;
     out.height = src_h;
@@ -276,8 +198,9 @@ class SignquizWindow : public ::testing::Test {
 
   std::string name() const { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
-  pid_t xvfb_ = -1, quiz_ = -1;
-  std::string display_, window_;
+  std::unique_ptr<e2e::XSession> x_;
+  e2e::Child quiz_;
+  std::string window_, stderr_;
   int win_x_ = 0, win_y_ = 0, win_w_ = 0, win_h_ = 0;
 };
 
@@ -335,11 +258,10 @@ TEST_F(SignquizWindow, WholeKeyboardTestThenTheClosingScreen) {
   key("space");
   const auto pressed = Clock::now();
   // The scroll takes 72 ticks, about 4 seconds; then the program ends by itself.
-  const int status = wait_exit(quiz_, kSeen);
+  const int status = quiz_exit(kSeen);
   const double took = std::chrono::duration<double>(Clock::now() - pressed).count();
   EXPECT_EQ(status, 0) << "ended " << took << " s after the key";
   std::printf("closing scroll: ended %.2f s after the key\n", took);
-  quiz_ = -1;
 }
 
 // Mouse control: the instructions box closes on a click, and a click on a sign
@@ -377,8 +299,7 @@ TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
   int off = -1;
   EXPECT_TRUE(wait_for_text(headless_closing_screen(true), kSeen, "closing-screen", &off)) << off << " cells differ";
   key("space");
-  EXPECT_EQ(wait_exit(quiz_, kSeen), 0);
-  quiz_ = -1;
+  EXPECT_EQ(quiz_exit(kSeen), 0);
 }
 
 // Without VELOQUIZ.GEN the closing screen says so on its last row, standard error
@@ -393,9 +314,8 @@ TEST_F(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
   EXPECT_LE(differing_cells(last_text_, after_escape, 1, 24), 1);
   EXPECT_GE(differing_cells(last_text_, after_escape, 25, 25), 20);
   key("space");
-  EXPECT_EQ(wait_exit(quiz_, kSeen), 1);
-  quiz_ = -1;
-  EXPECT_NE(read_file(kShots / (name() + ".stderr")).find("Failed to open VELOQUIZ.GEN file"), std::string::npos);
+  EXPECT_EQ(quiz_exit(kSeen), 1);
+  EXPECT_NE(stderr_.find("Failed to open VELOQUIZ.GEN file"), std::string::npos) << stderr_;
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/e2e/support/x_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sdltest::Child;
-using sdltest::Clock;
+using e2e::Child;
+using e2e::Clock;
 using namespace std::chrono_literals;
 
 const fs::path kBuild = QUIZ_BUILD_DIR;

@@ -1,4 +1,4 @@
-#include "x_session.h"
+#include "tests/e2e/support/x_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace sdltest {
+namespace e2e {
 
 namespace {
 
@@ -72,7 +72,8 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path) {
   return bytes;
 }
 
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool capture) {
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool capture,
+             const std::string& cwd) {
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
@@ -89,6 +90,7 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     // The child ends with the test, however the test ends.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(127);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     const int null_in = open("/dev/null", O_RDONLY);
     const int null_out = open("/dev/null", O_WRONLY);
     dup2(null_in, 0);
@@ -185,7 +187,7 @@ void Child::kill_now() {
   }
 }
 
-XSession::XSession(const std::vector<std::string>& window_manager) {
+XSession::XSession(const std::vector<std::string>& window_manager, const std::string& screen) {
   // -displayfd: the server writes the display number it took to this descriptor.
   int fds[2] = {-1, -1};
   if (pipe(fds) != 0) {
@@ -193,7 +195,7 @@ XSession::XSession(const std::vector<std::string>& window_manager) {
     return;
   }
   const std::string fd_arg = std::to_string(fds[1]);
-  xvfb_ = Child({"Xvfb", "-displayfd", fd_arg, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, false);
+  xvfb_ = Child({"Xvfb", "-displayfd", fd_arg, "-screen", "0", screen, "-nolisten", "tcp"}, {}, false);
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
@@ -210,6 +212,10 @@ XSession::XSession(const std::vector<std::string>& window_manager) {
     return;
   }
   number.erase(number.find_first_of("\r\n"));
+  if (window_manager.empty()) {
+    display_ = ":" + number;
+    return;
+  }
   // openbox with its own default settings, not the user's.
   char dir_template[] = "/tmp/sdl-window-test-XXXXXX";
   if (mkdtemp(dir_template) != nullptr) config_dir_ = dir_template;
@@ -308,14 +314,21 @@ std::optional<Geometry> XSession::window_geometry(const std::string& window_id) 
   return g;
 }
 
-std::optional<Shot> XSession::screenshot() const {
+std::optional<Shot> XSession::screenshot(const std::string& window_id) const {
   char path_template[] = "/tmp/sdl-window-shot-XXXXXX";
   const int fd = mkstemp(path_template);
   if (fd < 0) return std::nullopt;
   close(fd);
   const std::string path = path_template;
   std::optional<Shot> shot;
-  if (run({"xwd", "-root", "-silent", "-out", path})) shot = parse_xwd(read_whole_file(path));
+  std::vector<std::string> xwd = {"xwd", "-silent", "-out", path};
+  if (window_id.empty()) {
+    xwd.emplace_back("-root");
+  } else {
+    xwd.emplace_back("-id");
+    xwd.push_back(window_id);
+  }
+  if (run(xwd)) shot = parse_xwd(read_whole_file(path));
   std::remove(path.c_str());
   return shot;
 }
@@ -357,4 +370,4 @@ std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& b) {
   return s;
 }
 
-}  // namespace sdltest
+}  // namespace e2e

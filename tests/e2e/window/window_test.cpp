@@ -1,7 +1,7 @@
 // The window host end to end: a real window on a private Xvfb with a window
 // manager, the probe program inside it, xdotool at the keyboard and mouse, and
 // screenshots of what the window shows. The screenshots are kept as PNG in the
-// build folder (sdl-window-shots/) for a person to look at.
+// build folder (e2e-shots/window/) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "platform/hosts/headless/headless.h"
-#include "x_session.h"
+#include "tests/e2e/support/x_session.h"
 
 namespace {
 
-using sdltest::Child;
-using sdltest::Clock;
-using sdltest::Geometry;
-using sdltest::Shot;
-using sdltest::XSession;
+using e2e::Child;
+using e2e::Clock;
+using e2e::Geometry;
+using e2e::Shot;
+using e2e::XSession;
 using namespace std::chrono_literals;
 
 // The probe's screens: points of the 640 × 350 or 720 × 400 source and the colour

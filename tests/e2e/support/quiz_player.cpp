@@ -1,4 +1,4 @@
-#include "quiz_player.h"
+#include "tests/e2e/support/quiz_player.h"
 
 #include <stdexcept>
 
