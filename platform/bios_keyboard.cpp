@@ -28,6 +28,7 @@ struct KeyRow {
 // 83-key layout's words, the grey keys as the standard read passes them on (as
 // their keypad or main-block twins' plain forms, or not at all), and zeros where
 // that read gives no key.
+// clang-format off
 constexpr KeyRow kKeys[] = {
     // name               code  E0     normal  shift   ctrl    alt     kind
     {"Escape",            0x01, false, 0x011B, 0x011B, 0x011B, 0x0000, Plain},
@@ -135,6 +136,7 @@ constexpr KeyRow kKeys[] = {
     {"right system",      0x5C, true,  0x0000, 0x0000, 0x0000, 0x0000, Plain},
     {"Menu",              0x5D, true,  0x0000, 0x0000, 0x0000, 0x0000, Plain},
 };
+// clang-format on
 
 // Row of each key, by E0h and make code; -1 where there is none.
 struct Index {

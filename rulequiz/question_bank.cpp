@@ -13,6 +13,7 @@ namespace {
 // first padded with blanks to exactly 69 characters, then the second. Written from
 // column 2 of the 69-column question window, the 69th character falls into column 1
 // of the next row and the second line starts in column 2, under the first.
+// clang-format off
 constexpr std::array<std::string_view, kQuestionCount> kQuestionTexts = {
     /*  0 */ "When should you use your rear fog lamps",
     /*  1 */ "What must you never do on the Motorway",
@@ -65,8 +66,10 @@ constexpr std::array<std::string_view, kQuestionCount> kQuestionTexts = {
     /* 48 */ "A single broken line, with long markings and short gaps, in the      middle of the road is..",
     /* 49 */ "A yellow sign with the large black letters 'HR' on it                means..",
 };
+// clang-format on
 
 // Five one-line answers to each question, at most 62 characters each.
+// clang-format off
 constexpr std::array<std::array<std::string_view, kAnswersPerQuestion>, kQuestionCount> kAnswerTexts = {{
     /*  0 */ {{
         "When it is dark",
@@ -419,8 +422,10 @@ constexpr std::array<std::array<std::string_view, kAnswersPerQuestion>, kQuestio
         "A holiday route",
     }},
 }};
+// clang-format on
 
 // Which of the five answers is right.
+// clang-format off
 constexpr std::array<std::uint8_t, kQuestionCount> kCorrectAnswers = {
     3, 5, 1, 4, 2, 1, 2, 3, 3, 4,
     5, 3, 3, 5, 1, 2, 2, 3, 1, 3,
@@ -428,6 +433,7 @@ constexpr std::array<std::uint8_t, kQuestionCount> kCorrectAnswers = {
     5, 3, 1, 2, 4, 5, 2, 4, 2, 1,
     4, 5, 1, 3, 5, 4, 2, 3, 1, 5,
 };
+// clang-format on
 
 }  // namespace
 
