@@ -16,8 +16,7 @@ namespace {
 // row 1, the rule on row 2, the question on row 4, the notice on rows 6 to 23 and
 // the prompt on row 24. No row reaches column 80, so no line wraps by itself.
 constexpr std::string_view kTitle = "                    Road quizzes: practice for the driving test\n";
-constexpr std::string_view kRule =
-    "    -------------------------------------------------------------------------\n\n";
+constexpr std::string_view kRule = "    -------------------------------------------------------------------------\n\n";
 constexpr std::string_view kQuestion = "Well ! how did you score ?\n\n";
 
 constexpr std::array<std::string_view, kClosingNoticeRows> kNotice = {

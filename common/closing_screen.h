@@ -13,8 +13,7 @@ namespace common {
 // A non-empty `failure_message` says why the program is ending: it is shown on row
 // 25 beneath the notice and written as one line on standard error. Ends the program
 // with `exit_status`.
-[[noreturn]] void show_closing_screen(void (*pause_two_ticks)(), int exit_status,
-                                      std::string_view failure_message);
+[[noreturn]] void show_closing_screen(void (*pause_two_ticks)(), int exit_status, std::string_view failure_message);
 
 // The notice's rows as printed (rows 1 to 24 of the screen), for the tests.
 inline constexpr int kClosingNoticeRows = 18;

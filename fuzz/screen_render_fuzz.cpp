@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzz/file_targets.h"
-#include "platform/machine.h"
-#include "platform/text_video.h"
 #include "platform/hosts/terminal/screen_encoder.h"
+#include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/text_video.h"
 #include "rulequiz/state.h"
 
 namespace {

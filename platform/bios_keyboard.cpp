@@ -10,7 +10,7 @@ namespace pc {
 namespace {
 
 enum class Kind : std::uint8_t {
-  Plain,   // the four columns as they stand
+  Plain,  // the four columns as they stand
   Letter,  // Caps Lock turns Shift over
   Keypad,  // Num Lock turns Shift over: the digit, or the cursor key
 };

@@ -31,7 +31,7 @@ constexpr std::uint8_t kY = 0x15;
 constexpr std::uint8_t kLeftBracket = 0x1A;
 constexpr std::uint8_t kRightBracket = 0x1B;
 constexpr std::uint8_t kEnter = 0x1C;  // with E0h: keypad Enter
-constexpr std::uint8_t kCtrl = 0x1D;   // with E0h: right Ctrl
+constexpr std::uint8_t kCtrl = 0x1D;  // with E0h: right Ctrl
 constexpr std::uint8_t kA = 0x1E;
 constexpr std::uint8_t kSemicolon = 0x27;
 constexpr std::uint8_t kApostrophe = 0x28;
@@ -45,7 +45,7 @@ constexpr std::uint8_t kPeriod = 0x34;
 constexpr std::uint8_t kSlash = 0x35;  // with E0h: keypad /
 constexpr std::uint8_t kRightShift = 0x36;
 constexpr std::uint8_t kKeypadMultiply = 0x37;  // with E0h: Print Screen
-constexpr std::uint8_t kAlt = 0x38;             // with E0h: right Alt
+constexpr std::uint8_t kAlt = 0x38;  // with E0h: right Alt
 constexpr std::uint8_t kSpace = 0x39;
 constexpr std::uint8_t kCapsLock = 0x3A;
 constexpr std::uint8_t kF1 = 0x3B;  // F1..F10 are 3Bh..44h
@@ -55,18 +55,18 @@ constexpr std::uint8_t kNumLock = 0x45;
 constexpr std::uint8_t kScrollLock = 0x46;
 // The keypad; with E0h, the grey cursor block's key of the same name.
 constexpr std::uint8_t kHome = 0x47;  // keypad 7
-constexpr std::uint8_t kUp = 0x48;    // keypad 8
+constexpr std::uint8_t kUp = 0x48;  // keypad 8
 constexpr std::uint8_t kPageUp = 0x49;  // keypad 9
 constexpr std::uint8_t kKeypadMinus = 0x4A;
 constexpr std::uint8_t kLeft = 0x4B;  // keypad 4
 constexpr std::uint8_t kKeypad5 = 0x4C;
 constexpr std::uint8_t kRight = 0x4D;  // keypad 6
 constexpr std::uint8_t kKeypadPlus = 0x4E;
-constexpr std::uint8_t kEnd = 0x4F;       // keypad 1
-constexpr std::uint8_t kDown = 0x50;      // keypad 2
+constexpr std::uint8_t kEnd = 0x4F;  // keypad 1
+constexpr std::uint8_t kDown = 0x50;  // keypad 2
 constexpr std::uint8_t kPageDown = 0x51;  // keypad 3
-constexpr std::uint8_t kInsert = 0x52;    // keypad 0
-constexpr std::uint8_t kDelete = 0x53;    // keypad .
+constexpr std::uint8_t kInsert = 0x52;  // keypad 0
+constexpr std::uint8_t kDelete = 0x53;  // keypad .
 constexpr std::uint8_t kIsoBackslash = 0x56;  // the key beside left Shift on ISO keyboards
 constexpr std::uint8_t kF11 = 0x57;
 constexpr std::uint8_t kF12 = 0x58;
@@ -115,7 +115,7 @@ struct TypedBy {
 std::optional<TypedBy> key_for_ascii(char c);
 
 // The BIOS keyboard services.
-bool bios_key_ready();          // does not wait
+bool bios_key_ready();  // does not wait
 std::uint16_t bios_read_key();  // waits; scan code high, character low
 // The keyboard controller's data port: bit 7 set when the last code from the
 // keyboard was a key release.

@@ -10,7 +10,7 @@ namespace pc {
 
 // DOS keyboard.
 bool dos_key_available();  // does not take the key out of the buffer
-void dos_flush_keys();     // function 0Ch, AL = 0: every waiting key is dropped
+void dos_flush_keys();  // function 0Ch, AL = 0: every waiting key is dropped
 
 // The runtime's random numbers.
 void seed_random(std::uint16_t seed);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/machine.h"
-#include "platform/text_video.h"
 #include "platform/render.h"
+#include "platform/text_video.h"
 
 namespace pc {
 
@@ -14,8 +14,7 @@ const std::uint8_t egavga_driver[] = {'E', 'G', 'A', 'V', 'G', 'A', 0};
 
 namespace {
 
-constexpr std::array<std::uint8_t, 16> kStandardPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                           56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<std::uint8_t, 16> kStandardPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 GraphicsState& gfx() { return machine().gfx; }
 
@@ -152,10 +151,14 @@ int textwidth(const char* text) { return static_cast<int>(std::strlen(text)) * 8
 void outtextxy(int x, int y, const char* text) {
   const GraphicsState& g = gfx();
   const int width = textwidth(text);
-  if (g.justify_h == CENTER_TEXT) x -= width / 2;
-  else if (g.justify_h == 2) x -= width;
-  if (g.justify_v == 1) y -= 4;
-  else if (g.justify_v == 0) y -= 7;
+  if (g.justify_h == CENTER_TEXT)
+    x -= width / 2;
+  else if (g.justify_h == 2)
+    x -= width;
+  if (g.justify_v == 1)
+    y -= 4;
+  else if (g.justify_v == 0)
+    y -= 7;
   const std::uint8_t c = g.color;
   for (const char* p = text; *p != '\0'; ++p, x += 8) {
     const std::uint8_t* glyph = font8x8[static_cast<unsigned char>(*p)];
@@ -201,7 +204,8 @@ void pack_image_block(const std::uint8_t* entries, int width, int height, std::u
         std::uint8_t byte = 0;
         for (int bit = 0; bit < 8; ++bit) {
           const int x = b * 8 + bit;
-          if (x < width && ((entries[y * width + x] >> plane) & 1)) byte = static_cast<std::uint8_t>(byte | (0x80 >> bit));
+          if (x < width && ((entries[y * width + x] >> plane) & 1))
+            byte = static_cast<std::uint8_t>(byte | (0x80 >> bit));
         }
         *p++ = byte;
       }
@@ -256,7 +260,8 @@ void getimage(int left, int top, int right, int bottom, void* block) {
         const auto mask = static_cast<std::uint8_t>(0x80u >> (i & 7));
         const int byte = i >> 3;
         for (int plane = 0; plane < 4; ++plane)
-          if ((e >> plane) & 1) planes[plane * bpr + byte] = static_cast<std::uint8_t>(planes[plane * bpr + byte] | mask);
+          if ((e >> plane) & 1)
+            planes[plane * bpr + byte] = static_cast<std::uint8_t>(planes[plane * bpr + byte] | mask);
       }
     }
     p += bpr * 4;
@@ -293,8 +298,10 @@ void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) 
       } else {
         for (int i = 0; i < n; ++i) {
           const auto e = static_cast<std::uint8_t>(eight >> (8 * i));
-          if (op == XOR_PUT) d[i] = static_cast<std::uint8_t>(d[i] ^ e);
-          else d[i] = e;
+          if (op == XOR_PUT)
+            d[i] = static_cast<std::uint8_t>(d[i] ^ e);
+          else
+            d[i] = e;
         }
       }
     }
@@ -312,7 +319,8 @@ void getpalette(Palette* palette) { *palette = gfx().palette; }
 void setallpalette(const Palette* palette) {
   GraphicsState& g = gfx();
   const int n = std::min<int>(palette->size, 16);
-  for (int i = 0; i < n; ++i) g.palette.colors[static_cast<std::size_t>(i)] = palette->colors[static_cast<std::size_t>(i)] & 63;
+  for (int i = 0; i < n; ++i)
+    g.palette.colors[static_cast<std::size_t>(i)] = palette->colors[static_cast<std::size_t>(i)] & 63;
   machine().picture_changed();
 }
 

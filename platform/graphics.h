@@ -10,8 +10,8 @@
 
 namespace pc {
 
-constexpr int EGA = 3;       // driver number
-constexpr int EGAHI = 1;     // 640 × 350, 16 colours
+constexpr int EGA = 3;  // driver number
+constexpr int EGAHI = 1;  // 640 × 350, 16 colours
 constexpr int SOLID_FILL = 1;
 constexpr int CLOSE_DOT_FILL = 11;
 constexpr int COPY_PUT = 0;

@@ -144,8 +144,10 @@ void Machine::poll(Poll kind) {
     presented_version_ = picture_version;
     host_->present(*this);
   }
-  if (kind == Poll::Input) clock_polls_since_input_ = 0;
-  else if (clock_polls_since_input_ < kIdlePollsBeforeWait) ++clock_polls_since_input_;
+  if (kind == Poll::Input)
+    clock_polls_since_input_ = 0;
+  else if (clock_polls_since_input_ < kIdlePollsBeforeWait)
+    ++clock_polls_since_input_;
   const HostTime t = host_->now();
   const std::uint32_t tick = ticks_since_midnight(t);
   if (input_epoch != seen_input_epoch_ || tick != seen_tick_) {
@@ -201,9 +203,9 @@ std::uint32_t ega_rgb(std::uint8_t c) {
 }
 
 std::uint32_t text_rgb(int index) {
-  static constexpr std::uint32_t kColors[16] = {
-      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  static constexpr std::uint32_t kColors[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   return kColors[index & 15];
 }
 

@@ -87,7 +87,7 @@ void int33(Registers& r) {
       d.max_y = std::max(signed_word(r.cx), signed_word(r.dx));
       d.y = std::clamp(d.y, d.min_y, d.max_y);
       break;
-    case 9:   // graphics pointer shape: never drawn here
+    case 9:  // graphics pointer shape: never drawn here
     case 10:  // text pointer
       break;
     case 11:  // motion counters since the last query
@@ -105,19 +105,14 @@ void int33(Registers& r) {
       r.cx = word(d.speed_y);
       r.dx = word(d.double_speed);
       break;
-    case 29:
-      d.page = signed_word(r.bx);
-      break;
-    case 30:
-      r.bx = word(d.page);
-      break;
+    case 29: d.page = signed_word(r.bx); break;
+    case 30: r.bx = word(d.page); break;
     case 33:  // software reset
       reset(d);
       r.ax = 0xFFFF;
       r.bx = word(d.buttons_installed);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -17,8 +17,8 @@ void convert_scalar(const std::uint8_t* src, std::size_t n, const std::uint32_t*
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Sixteen pixels at a time: one byte shuffle per colour channel looks the
 // entries up, and unpacking interleaves the channels into 32-bit pixels.
-__attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std::size_t n,
-                                                   const std::uint32_t* lut, std::uint32_t* out) {
+__attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std::size_t n, const std::uint32_t* lut,
+                                                    std::uint32_t* out) {
   alignas(16) std::uint8_t b[16], g[16], r[16];
   for (int i = 0; i < 16; ++i) {
     b[i] = static_cast<std::uint8_t>(lut[i]);
@@ -83,7 +83,9 @@ void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int b
   if (top >= bottom || left >= right) return;
   std::uint32_t lut[16];
   palette_lut(m, lut);
-  const auto at = [](int y, int x) { return static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x); };
+  const auto at = [](int y, int x) {
+    return static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x);
+  };
   if (left == 0 && right == kScreenWidthPx) {  // whole rows lie end to end
     convert(m.gfx.pixels.data() + at(top, 0), at(bottom, 0) - at(top, 0), lut, out + at(top, 0));
     return;
@@ -112,12 +114,14 @@ void render_text_row(const Machine& m, std::uint32_t* out, int row, bool blink_o
   const TextState& t = m.text;
   std::uint32_t* top = out + static_cast<std::ptrdiff_t>(row) * kTextCellHeightPx * kTextWidthPx;
   for (int col = 0; col < kTextCols; ++col) {
-    const std::uint8_t* c = t.cells.data() + (static_cast<std::size_t>(row) * kTextCols + static_cast<std::size_t>(col)) * 2;
+    const std::uint8_t* c =
+        t.cells.data() + (static_cast<std::size_t>(row) * kTextCols + static_cast<std::size_t>(col)) * 2;
     render_text_cell(c[0], c[1], blink_on, top + col * kTextCellWidthPx, kTextWidthPx);
   }
   if (cursor_on && !t.cursor_hidden() && t.cursor_row == row && t.cursor_col >= 0 && t.cursor_col < kTextCols) {
     // The cursor's scan lines are given for an 8-line cell; this cell has 16.
-    const std::uint8_t attr = t.cells[(static_cast<std::size_t>(row) * kTextCols + static_cast<std::size_t>(t.cursor_col)) * 2 + 1];
+    const std::uint8_t attr =
+        t.cells[(static_cast<std::size_t>(row) * kTextCols + static_cast<std::size_t>(t.cursor_col)) * 2 + 1];
     const std::uint32_t fg = text_rgb(attr & 15);
     const int first = (t.cursor_start & 0x1F) * 2;
     const int last = std::min((t.cursor_end & 0x1F) * 2 + 1, kTextCellHeightPx - 1);

@@ -9,7 +9,7 @@ namespace pc {
 
 constexpr int kTextCellWidthPx = 9;
 constexpr int kTextCellHeightPx = 16;
-constexpr int kTextWidthPx = kTextCols * kTextCellWidthPx;    // 720
+constexpr int kTextWidthPx = kTextCols * kTextCellWidthPx;  // 720
 constexpr int kTextHeightPx = kTextRows * kTextCellHeightPx;  // 400
 
 // The fonts, compiled in from data/fonts: bit 7 of a row byte is the leftmost pixel.
@@ -27,7 +27,6 @@ void render_text(const Machine& m, std::uint32_t* out, bool blink_on, bool curso
 // One text row (0-based) of that picture, into the same 720 × 400 buffer.
 void render_text_row(const Machine& m, std::uint32_t* out, int row, bool blink_on, bool cursor_on);
 // One 9 × 16 cell, into a 720-wide buffer at its place.
-void render_text_cell(std::uint8_t ch, std::uint8_t attr, bool blink_on, std::uint32_t* cell_top_left,
-                      int stride_px);
+void render_text_cell(std::uint8_t ch, std::uint8_t attr, bool blink_on, std::uint32_t* cell_top_left, int stride_px);
 
 }  // namespace pc

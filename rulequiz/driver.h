@@ -12,7 +12,7 @@ namespace rulequiz {
 int program_main();
 
 enum class EndReason : std::uint8_t {
-  UserQuit,           // Escape during a question, or N at the prompt: status 0
+  UserQuit,  // Escape during a question, or N at the prompt: status 0
   ScreenFileMissing,  // a screen file could not be opened: status 1
 };
 

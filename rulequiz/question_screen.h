@@ -28,10 +28,10 @@ void read_key_value(std::int16_t bound);
 
 // Feedback, written in the attribute the driver set (yellow on red).
 void show_correct();  // "CORRECT", score + 1, waits for the key's release, then 18 tick changes
-void show_wrong();    // the right number, 9 tick changes, the release, the prompt, a key waited for
+void show_wrong();  // the right number, 9 tick changes, the release, the prompt, a key waited for
 
 void clear_question_areas();  // question and feedback areas red, answer area blue
-void clear_play_area();       // (6,3)-(75,23) blue; the window stays set
+void clear_play_area();  // (6,3)-(75,23) blue; the window stays set
 
 // True while the last code the keyboard sent was a key press.
 bool key_still_down();

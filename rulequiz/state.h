@@ -8,10 +8,10 @@
 namespace rulequiz {
 
 struct State {
-  std::int16_t score = 0;              // correct answers in the current test, 0..20
-  std::int16_t current_question = 0;   // the question on screen, 0..49
+  std::int16_t score = 0;  // correct answers in the current test, 0..20
+  std::int16_t current_question = 0;  // the question on screen, 0..49
   std::int16_t previous_question = 0;  // the last question drawn; survives a new test
-  std::int16_t key_value = 0;          // the last key value read_key_value took
+  std::int16_t key_value = 0;  // the last key value read_key_value took
   std::uint8_t* screen_buffer = nullptr;  // the 4,000-byte screen image, far memory
 };
 

@@ -40,9 +40,12 @@ int main(int argc, char** argv) {
     const bool row_like = line.size() == 8 && line.find_first_not_of("#.") == std::string::npos;
     if (line.empty() || (line[0] == '#' && !(in_glyph && row_like))) continue;
     if (height == 0) {
-      if (line == "size 8x8") height = 8;
-      else if (line == "size 8x16") height = 16;
-      else fail(path, line_no, "expected 'size 8x8' or 'size 8x16'");
+      if (line == "size 8x8")
+        height = 8;
+      else if (line == "size 8x16")
+        height = 16;
+      else
+        fail(path, line_no, "expected 'size 8x8' or 'size 8x16'");
       continue;
     }
     if (line[0] == '@') {
@@ -58,10 +61,13 @@ int main(int argc, char** argv) {
     if (line.size() != 8) fail(path, line_no, "a row must be exactly 8 characters");
     unsigned bits = 0;
     for (int i = 0; i < 8; ++i) {
-      if (line[static_cast<std::size_t>(i)] == '#') bits |= 0x80u >> i;
-      else if (line[static_cast<std::size_t>(i)] != '.') fail(path, line_no, "only '#' and '.' in a row");
+      if (line[static_cast<std::size_t>(i)] == '#')
+        bits |= 0x80u >> i;
+      else if (line[static_cast<std::size_t>(i)] != '.')
+        fail(path, line_no, "only '#' and '.' in a row");
     }
-    if (static_cast<int>(glyphs[static_cast<std::size_t>(current)].size()) == height) fail(path, line_no, "too many rows");
+    if (static_cast<int>(glyphs[static_cast<std::size_t>(current)].size()) == height)
+      fail(path, line_no, "too many rows");
     glyphs[static_cast<std::size_t>(current)].push_back(bits);
   }
   if (height == 0) fail(path, line_no, "no size line");

@@ -12,7 +12,8 @@ int main() {
   for (;;) {
     pc::HostTime now{};
     now.epoch_ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const std::int64_t timeout_ms = (pc::epoch_ns_of_next_tick(now) - now.epoch_ns + 999'999) / 1'000'000;
     pollfd p{0, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(timeout_ms)) > 0) {

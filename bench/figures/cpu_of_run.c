@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
   }
   FILE* out = fopen(argv[1], "w");
   if (out == NULL) return 1;
-  fprintf(out, "%lld\n", (long long)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000000LL + ru.ru_utime.tv_usec +
-                              ru.ru_stime.tv_usec);
+  fprintf(out, "%lld\n",
+          (long long)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000000LL + ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
   fclose(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -16,8 +16,8 @@
 #include <SDL_events.h>
 
 static int noted = 0;
-static int exposed = 0;          /* the program has been told its window is on view */
-static long long motion_at = 0;  /* when the oldest motion not yet presented came */
+static int exposed = 0; /* the program has been told its window is on view */
+static long long motion_at = 0; /* when the oldest motion not yet presented came */
 
 static long long now_ns(clockid_t clock) {
   struct timespec t;
@@ -63,13 +63,13 @@ typedef struct SDL_Window SDL_Window;
 typedef struct SDL_Rect SDL_Rect;
 
 /* The calls that hand events over: each is looked at on its way back. */
-#define EVENT_CALL(name, params, args)                              \
-  int name params {                                                 \
-    static int(*next) params = NULL;                                \
-    if (next == NULL) next_symbol(#name, &next, sizeof next);       \
-    const int r = next args;                                        \
-    look_at(r, e);                                                  \
-    return r;                                                       \
+#define EVENT_CALL(name, params, args)                        \
+  int name params {                                           \
+    static int(*next) params = NULL;                          \
+    if (next == NULL) next_symbol(#name, &next, sizeof next); \
+    const int r = next args;                                  \
+    look_at(r, e);                                            \
+    return r;                                                 \
   }
 EVENT_CALL(SDL_WaitEventTimeout, (SDL_Event * e, int timeout), (e, timeout))
 EVENT_CALL(SDL_WaitEvent, (SDL_Event * e), (e))

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "platform/bios_keyboard.h"
-#include "platform/text_video.h"
 #include "platform/graphics.h"
 #include "platform/hosts/sdl/sdl_host.h"
+#include "platform/text_video.h"
 
 namespace {
 

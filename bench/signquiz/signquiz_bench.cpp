@@ -25,9 +25,9 @@ struct Counter {
   std::size_t count = 0;
   std::size_t bytes = 0;
 };
-Counter g_test;      // first question to the score box
-Counter g_running;   // control menu to the end of the run
-Counter g_whole;     // the whole run, start-up included: shows the counting works
+Counter g_test;  // first question to the score box
+Counter g_running;  // control menu to the end of the run
+Counter g_whole;  // the whole run, start-up included: shows the counting works
 
 void note(std::size_t n) {
   for (Counter* c : {&g_test, &g_running, &g_whole})
@@ -72,8 +72,10 @@ void script(pc::headless::HeadlessHost& host, Control control, Board board) {
   host.call([](pc::Machine&) { g_running.on = true; });  // at the control menu
   host.key(control == Control::Keyboard ? kF2 : kF1);
   host.key(board == Board::Grid ? kF1 : kF2);
-  if (control == Control::Keyboard) host.key(kSpace);
-  else host.click();
+  if (control == Control::Keyboard)
+    host.key(kSpace);
+  else
+    host.click();
   host.call([](pc::Machine&) { g_test.on = true; });  // at the first question
   for (int i = 0; i < 20; ++i) {
     if (control == Control::Keyboard) {

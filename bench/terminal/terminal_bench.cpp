@@ -48,9 +48,7 @@ class CountingHost : public pc::headless::HeadlessHost {
   quizplay::Cells previous_{};  // the machine's text screen starts all zeros
 };
 
-ColorMode mode_of(const benchmark::State& state) {
-  return state.range(0) == 0 ? ColorMode::Ansi16 : ColorMode::Rgb24;
-}
+ColorMode mode_of(const benchmark::State& state) { return state.range(0) == 0 ? ColorMode::Ansi16 : ColorMode::Rgb24; }
 
 // Title, 20 questions (right and wrong in turn), the results, N, the closing
 // screen and its scroll.

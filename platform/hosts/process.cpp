@@ -22,7 +22,8 @@ void prepare_standard_descriptors() {
   }
   // A caller's own handler stays; the default action (the end of the program) goes.
   struct sigaction before {};
-  if (::sigaction(SIGPIPE, nullptr, &before) == 0 && before.sa_handler == SIG_DFL && (before.sa_flags & SA_SIGINFO) == 0)
+  if (::sigaction(SIGPIPE, nullptr, &before) == 0 && before.sa_handler == SIG_DFL &&
+      (before.sa_flags & SA_SIGINFO) == 0)
     ::signal(SIGPIPE, SIG_IGN);
 }
 

@@ -52,10 +52,16 @@ void draw_instructions() {
   outtextxy(128, 164, "asked several times, this is no bad thing however");
   outtextxy(128, 174, "as it appears to help the learning process.");
   outtextxy(128, 184, "When  you think  you know  the answer , move the");
-  outtextxy(128, 194, mouse ? "cursor onto your selection and press any mouse" : "cursor onto your selection and press the ENTER");
-  outtextxy(128, 204, mouse ? "button , if you were wrong , the  correct answer" : "key , if you were wrong , the  correct answer");
+  outtextxy(
+      128, 194,
+      mouse ? "cursor onto your selection and press any mouse" : "cursor onto your selection and press the ENTER");
+  outtextxy(
+      128, 204,
+      mouse ? "button , if you were wrong , the  correct answer" : "key , if you were wrong , the  correct answer");
   outtextxy(128, 214, "is highlighted by a flashing box ... Good Luck !");
-  outtextxy(128, 234, mouse ? "Press a MOUSE BUTTON to begin or  ESCAPE to quit" : "Press the SPACE BAR to begin or  ESCAPE to quit");
+  outtextxy(
+      128, 234,
+      mouse ? "Press a MOUSE BUTTON to begin or  ESCAPE to quit" : "Press the SPACE BAR to begin or  ESCAPE to quit");
 }
 
 void draw_score() {
@@ -65,9 +71,9 @@ void draw_score() {
   outtextxy(320, 111, "____________________");
   outtextxy(320, 165, "You scored    out of 20 ");
   outtextxy(320, 165, number);
-  outtextxy(320, 230, state().control_mode == ControlMode::Mouse
-                          ? "Press a MOUSE BUTTON to try again or  ESCAPE to quit"
-                          : "Press SPACE BAR to try again or  ESCAPE to quit");
+  outtextxy(320, 230,
+            state().control_mode == ControlMode::Mouse ? "Press a MOUSE BUTTON to try again or  ESCAPE to quit"
+                                                       : "Press SPACE BAR to try again or  ESCAPE to quit");
 }
 
 void show_message_box(BoxKind kind) {
@@ -76,8 +82,10 @@ void show_message_box(BoxKind kind) {
   setfillstyle(CLOSE_DOT_FILL, 56);
   bar(100, 100, 540, 250);
   setcolor(63);
-  if (kind == BoxKind::Instructions) draw_instructions();
-  else if (kind == BoxKind::Score) draw_score();
+  if (kind == BoxKind::Instructions)
+    draw_instructions();
+  else if (kind == BoxKind::Score)
+    draw_score();
   if (s.control_mode == ControlMode::Mouse) {
     // A button already held does not close the box: wait for its release, a
     // moment, then a fresh press.
@@ -100,8 +108,10 @@ void show_message_box(BoxKind kind) {
 
 void clear_status_strip() {
   setfillstyle(SOLID_FILL, 62);
-  if (state().test_kind == TestKind::MatchSign) bar(0, 312, 639, 349);
-  else bar(0, 312, 500, 349);
+  if (state().test_kind == TestKind::MatchSign)
+    bar(0, 312, 639, 349);
+  else
+    bar(0, 312, 500, 349);
 }
 
 }  // namespace signquiz

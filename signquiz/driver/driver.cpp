@@ -72,8 +72,10 @@ void run_test() {
   }
   pc::clearviewport();
   blank_palette();
-  if (s.test_kind == TestKind::MatchSign) draw_sign_grid();
-  else draw_description_list();
+  if (s.test_kind == TestKind::MatchSign)
+    draw_sign_grid();
+  else
+    draw_description_list();
   restore_palette();
   if (s.test_kind == TestKind::MatchDescription) {
     pc::setfillstyle(pc::SOLID_FILL, 62);
@@ -93,10 +95,14 @@ void run_test() {
   s.score = 0;
   for (std::int16_t question = 0; question < 20; ++question) {
     ask_question(question);
-    if (s.control_mode == ControlMode::Mouse) select_answer_by_mouse();
-    else select_answer_by_keyboard();
-    if (s.test_kind == TestKind::MatchSign) judge_sign_answer();
-    else judge_description_answer();
+    if (s.control_mode == ControlMode::Mouse)
+      select_answer_by_mouse();
+    else
+      select_answer_by_keyboard();
+    if (s.test_kind == TestKind::MatchSign)
+      judge_sign_answer();
+    else
+      judge_description_answer();
   }
   show_message_box(BoxKind::Score);
 }

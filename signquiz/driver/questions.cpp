@@ -25,8 +25,10 @@ void ask_question(std::int16_t question_index) {
   s.previous_sign = s.current_sign;
   char number[8] = {};
   std::snprintf(number, sizeof number, "%d", question_index + 1);
-  if (s.test_kind == TestKind::MatchSign) outtextxy(320, 320, sign_descriptions[s.current_sign]);
-  else draw_sign_box();
+  if (s.test_kind == TestKind::MatchSign)
+    outtextxy(320, 320, sign_descriptions[s.current_sign]);
+  else
+    draw_sign_box();
   outtextxy(50, 335, "Sign No.");
   outtextxy(96, 335, number);
 }

@@ -2,8 +2,8 @@
 
 #include "common/closing_screen.h"
 #include "platform/dos.h"
-#include "platform/text_video.h"
 #include "platform/graphics.h"
+#include "platform/text_video.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/driver/timing.h"
 #include "signquiz/pointer/mouse.h"
@@ -16,14 +16,10 @@ void wait_two_ticks() { wait_ticks(2); }
 
 const char* message_for(std::int16_t code) {
   switch (code) {
-    case kQuitNoMemory:
-      return "Failed to allocate memory";
-    case kQuitNoDataFile:
-      return "Failed to open VELOQUIZ.GEN file";
-    case kQuitDamagedDataFile:
-      return "The VELOQUIZ.GEN file is damaged";
-    default:
-      return "";
+    case kQuitNoMemory: return "Failed to allocate memory";
+    case kQuitNoDataFile: return "Failed to open VELOQUIZ.GEN file";
+    case kQuitDamagedDataFile: return "The VELOQUIZ.GEN file is damaged";
+    default: return "";
   }
 }
 

@@ -14,7 +14,8 @@ void wait_ticks(std::int16_t n) {
     const std::uint32_t now = pc::bios_tick_count();
     // The count returns to 0 at midnight: a wait that spans it counts on from
     // the day's end, so it still ends after n ticks.
-    const std::int64_t elapsed_now = now >= start ? static_cast<std::int64_t>(now) : static_cast<std::int64_t>(now) + pc::kTicksPerDay;
+    const std::int64_t elapsed_now =
+        now >= start ? static_cast<std::int64_t>(now) : static_cast<std::int64_t>(now) + pc::kTicksPerDay;
     if (elapsed_now >= target) return;
   }
 }

@@ -20,7 +20,9 @@ std::int16_t grid_cell_at(std::int16_t x, std::int16_t y) {
   return static_cast<std::int16_t>((x - 6) / 63 + 10 * ((y - 1) / 44));
 }
 
-std::int16_t list_slot_at(std::int16_t x, std::int16_t y) { return static_cast<std::int16_t>(x / 196 + 2 * ((y - 4) / 8)); }
+std::int16_t list_slot_at(std::int16_t x, std::int16_t y) {
+  return static_cast<std::int16_t>(x / 196 + 2 * ((y - 4) / 8));
+}
 
 MenuKey read_menu_key() {
   for (;;) {
@@ -69,7 +71,8 @@ void select_answer_by_keyboard() {
     }
     move_pointer(s.key_pointer_prev_x, s.key_pointer_prev_y, s.key_pointer_x, s.key_pointer_y);
   }
-  s.chosen_answer = grid ? grid_cell_at(s.key_pointer_x, s.key_pointer_y) : list_slot_at(s.key_pointer_x, s.key_pointer_y);
+  s.chosen_answer =
+      grid ? grid_cell_at(s.key_pointer_x, s.key_pointer_y) : list_slot_at(s.key_pointer_x, s.key_pointer_y);
 }
 
 }  // namespace signquiz

@@ -42,7 +42,8 @@ void select_answer_by_mouse() {
       // is the board, black on the list is text and outlines.
       const bool refused = colour_under == 7 || (!grid && colour_under == 0);
       if (!refused) {
-        const std::int16_t answer = grid ? grid_cell_at(ms.pointer_x, ms.pointer_y) : list_slot_at(ms.pointer_x, ms.pointer_y);
+        const std::int16_t answer =
+            grid ? grid_cell_at(ms.pointer_x, ms.pointer_y) : list_slot_at(ms.pointer_x, ms.pointer_y);
         // Only a board position is an answer.
         if (answer >= 0 && answer < kSignCount) {
           s.chosen_answer = answer;

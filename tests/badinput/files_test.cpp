@@ -50,17 +50,10 @@ struct FileCase {
 
 void lay_down(const Folder& dir, const char* file, const FileCase& c) {
   switch (c.kind) {
-    case Kind::Missing:
-      break;
-    case Kind::Bytes_:
-      dir.write(file, c.make());
-      break;
-    case Kind::Directory:
-      std::filesystem::create_directories(dir.path / file);
-      break;
-    case Kind::Fifo:
-      ASSERT_EQ(::mkfifo((dir.path / file).c_str(), 0600), 0);
-      break;
+    case Kind::Missing: break;
+    case Kind::Bytes_: dir.write(file, c.make()); break;
+    case Kind::Directory: std::filesystem::create_directories(dir.path / file); break;
+    case Kind::Fifo: ASSERT_EQ(::mkfifo((dir.path / file).c_str(), 0600), 0); break;
   }
 }
 
@@ -212,9 +205,9 @@ TEST(SignDataInMemory, EndsAsTheSameFileOnDiskDoes) {
     r.errors = host.error_lines();
     return r;
   };
-  const FileCase cases[] = {{"missing", Kind::Missing, nullptr}, {"empty", Kind::Bytes_, empty},
-                            {"bytes_100", Kind::Bytes_, hundred},  {"bytes_56976", Kind::Bytes_, to_save_area},
-                            {"bytes_61256", Kind::Bytes_, exact},  {"one_mebibyte", Kind::Bytes_, mebibyte},
+  const FileCase cases[] = {{"missing", Kind::Missing, nullptr},       {"empty", Kind::Bytes_, empty},
+                            {"bytes_100", Kind::Bytes_, hundred},      {"bytes_56976", Kind::Bytes_, to_save_area},
+                            {"bytes_61256", Kind::Bytes_, exact},      {"one_mebibyte", Kind::Bytes_, mebibyte},
                             {"tall_header", Kind::Bytes_, tall_header}};
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,7 +242,8 @@ Bytes ten_times() {
 }
 Bytes control_bytes() {
   Bytes b(4'000);
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i % 2 == 0 ? "\x1b[]\x07\x9b\x00\x0d\x0a"[i / 2 % 8] : 0x07);
+  for (std::size_t i = 0; i < b.size(); ++i)
+    b[i] = static_cast<std::uint8_t>(i % 2 == 0 ? "\x1b[]\x07\x9b\x00\x0d\x0a"[i / 2 % 8] : 0x07);
   return b;
 }
 

@@ -34,7 +34,9 @@ struct Quiz {
 };
 
 // Key value of a key word: its scan code minus 1, from a signed division.
-int key_value(int scan, int ch) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(scan << 8 | ch)) / 256 - 1; }
+int key_value(int scan, int ch) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(scan << 8 | ch)) / 256 - 1;
+}
 
 TEST(RulesQuizKeys, AtAQuestionEveryKeyAboveFiveChangesNothing) {
   Quiz q;

@@ -54,7 +54,7 @@ struct Quiz {
 struct State {
   const char* name;
   std::vector<std::uint16_t> reach;  // keys that bring the quiz there
-  std::set<int> meaningful;          // scan codes that act there
+  std::set<int> meaningful;  // scan codes that act there
 };
 
 class EveryOtherKey : public ::testing::TestWithParam<State> {};
@@ -70,25 +70,25 @@ TEST_P(EveryOtherKey, ChangesNothingOnTheScreen) {
   EXPECT_EQ(q.before, q.after) << st.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignQuiz, EveryOtherKey,
-    ::testing::Values(
-        // Space does nothing in the menus either.
-        State{"control menu", {}, {1, 59, 60}},
-        State{"test menu", {kF2}, {1, 59, 60}},
-        // In a box F1 and F2 are ignored too.
-        State{"instructions box", {kF2, kF1}, {1, 57}},
-        State{"selection on the grid", {kF2, kF1, kSpace}, {1, 28, 72, 75, 77, 80}},
-        State{"selection on the list", {kF2, kF2, kSpace}, {1, 28, 72, 75, 77, 80}},
-        State{"score box", {kF2, kF1, kSpace, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter,
-                            kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter},
-              {1, 57}}),
-    [](const ::testing::TestParamInfo<State>& i) {
-      std::string n = i.param.name;
-      for (char& c : n)
-        if (c == ' ') c = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(SignQuiz, EveryOtherKey,
+                         ::testing::Values(
+                             // Space does nothing in the menus either.
+                             State{"control menu", {}, {1, 59, 60}}, State{"test menu", {kF2}, {1, 59, 60}},
+                             // In a box F1 and F2 are ignored too.
+                             State{"instructions box", {kF2, kF1}, {1, 57}},
+                             State{"selection on the grid", {kF2, kF1, kSpace}, {1, 28, 72, 75, 77, 80}},
+                             State{"selection on the list", {kF2, kF2, kSpace}, {1, 28, 72, 75, 77, 80}},
+                             State{"score box",
+                                   {kF2,    kF1,    kSpace, kEnter, kEnter, kEnter, kEnter, kEnter,
+                                    kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter,
+                                    kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter},
+                                   {1, 57}}),
+                         [](const ::testing::TestParamInfo<State>& i) {
+                           std::string n = i.param.name;
+                           for (char& c : n)
+                             if (c == ' ') c = '_';
+                           return n;
+                         });
 
 TEST(SignQuizKeys, AThousandKeysAtOnceOverflowTheBufferHarmlessly) {
   Quiz q;

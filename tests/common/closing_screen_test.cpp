@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hosts/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/text_video.h"
-#include "platform/hosts/headless/headless.h"
 
 namespace {
 
@@ -112,8 +112,9 @@ TEST_F(ClosingScreen, EndsWithTheCallersStatus) {
     pc::headless::HeadlessHost h;
     Pauses::host = &h;
     h.key(0x011B);
-    EXPECT_EQ(pc::headless::run_body(mm, h, [status]() -> int { common::show_closing_screen(Pauses::pause, status, ""); }),
-              status);
+    EXPECT_EQ(
+        pc::headless::run_body(mm, h, [status]() -> int { common::show_closing_screen(Pauses::pause, status, ""); }),
+        status);
   }
 }
 
@@ -131,11 +132,12 @@ TEST_F(ClosingScreen, AKeyAlreadyWaitingEndsTheWaitAtOnce) {
   // Nothing is scripted before tick 1,000, long after the closing screen has ended:
   // had it waited for a key, the run would have stopped there.
   host.call([](pc::Machine&) {}, 1000);
-  EXPECT_EQ(pc::headless::run_body(m, host, [this]() -> int {
-              m.key_event(0x39, true, 0x3920);
-              m.key_event(0x39, false, 0);
-              common::show_closing_screen(Pauses::pause, 0, "");
-            }),
+  EXPECT_EQ(pc::headless::run_body(m, host,
+                                   [this]() -> int {
+                                     m.key_event(0x39, true, 0x3920);
+                                     m.key_event(0x39, false, 0);
+                                     common::show_closing_screen(Pauses::pause, 0, "");
+                                   }),
             0);
   EXPECT_EQ(m.keyboard.count(), 1);
   EXPECT_LE(host.elapsed_ticks(), 72);
@@ -162,7 +164,8 @@ TEST_F(ClosingScreen, AFailureIsShownOnRow25AndOnStandardError) {
   }
   ASSERT_EQ(failed.size(), 25u);
   ASSERT_EQ(plain.size(), 25u);
-  for (int r = 0; r < 24; ++r) EXPECT_EQ(failed[static_cast<std::size_t>(r)], plain[static_cast<std::size_t>(r)]) << r + 1;
+  for (int r = 0; r < 24; ++r)
+    EXPECT_EQ(failed[static_cast<std::size_t>(r)], plain[static_cast<std::size_t>(r)]) << r + 1;
   EXPECT_EQ(failed[24], padded("Unable to find file SCREEN2"));
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/bios_keyboard.h"
-#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
+#include "platform/machine.h"
 
 namespace {
 

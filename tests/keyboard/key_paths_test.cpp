@@ -25,7 +25,8 @@ std::vector<Set1Key> every_pc_key() {
   std::vector<Set1Key> keys;
   for (int e0 = 0; e0 < 2; ++e0)
     for (int code = 1; code < 128; ++code)
-      if (pc::is_pc_key({static_cast<std::uint8_t>(code), e0 == 1})) keys.push_back({static_cast<std::uint8_t>(code), e0 == 1});
+      if (pc::is_pc_key({static_cast<std::uint8_t>(code), e0 == 1}))
+        keys.push_back({static_cast<std::uint8_t>(code), e0 == 1});
   return keys;
 }
 
@@ -175,11 +176,13 @@ std::optional<std::string> legacy_bytes(Set1Key key, ShiftState s) {
       return std::string(1, static_cast<char>(control));
     }
     // Alt with '[' or 'O' would start a sequence.
-    if (s.alt) return typed == '[' || typed == 'O' ? std::nullopt : std::optional<std::string>("\x1b" + std::string(1, typed));
+    if (s.alt)
+      return typed == '[' || typed == 'O' ? std::nullopt : std::optional<std::string>("\x1b" + std::string(1, typed));
     return std::string(1, typed);
   }
   if (key.extended && !s.shift && !s.ctrl && !s.alt && key.code == pc::scan::kEnter) return "\x1bOM";
-  if (key.extended || (key.code >= 0x3B && key.code <= 0x44) || key.code == pc::scan::kF11 || key.code == pc::scan::kF12) {
+  if (key.extended || (key.code >= 0x3B && key.code <= 0x44) || key.code == pc::scan::kF11 ||
+      key.code == pc::scan::kF12) {
     // xterm's cursor and function keys take the same modifier numbers.
     std::optional<std::string> full = full_report_bytes(key, s);
     if (!full || full->back() == 'u') return std::nullopt;

@@ -119,8 +119,8 @@ TEST(BiosKeyboard, OnlyAltNineZeroMinusEqualsAndCtrlPgUpGiveNegativeWords) {
         const std::uint16_t w = bios_key_word(k, st);
         if (w >= 0x8000) negative.insert((e0 != 0 ? "E0 " : "") + hex(static_cast<std::uint16_t>(code)) + " " + hex(w));
       }
-  const std::set<std::string> expected = {"000A 8000", "000B 8100", "000C 8200", "000D 8300", "0049 8400",
-                                          "E0 0049 8400"};
+  const std::set<std::string> expected = {"000A 8000", "000B 8100", "000C 8200",
+                                          "000D 8300", "0049 8400", "E0 0049 8400"};
   EXPECT_EQ(negative, expected);
 }
 
@@ -145,9 +145,9 @@ TEST(BiosKeyboard, LettersAndTheCharactersOfAUsKeyboard) {
     char c;
     std::uint8_t code;
     bool shifted;
-  } cases[] = {{'1', scan::kDigit1, false}, {'!', scan::kDigit1, true}, {'y', scan::kY, false},
-               {'Y', scan::kY, true},       {' ', scan::kSpace, false}, {'*', 0x09, true},
-               {'+', scan::kEquals, true},  {'.', scan::kPeriod, false}, {'/', scan::kSlash, false},
+  } cases[] = {{'1', scan::kDigit1, false},     {'!', scan::kDigit1, true},   {'y', scan::kY, false},
+               {'Y', scan::kY, true},           {' ', scan::kSpace, false},   {'*', 0x09, true},
+               {'+', scan::kEquals, true},      {'.', scan::kPeriod, false},  {'/', scan::kSlash, false},
                {'\\', scan::kBackslash, false}, {'~', scan::kBackquote, true}};
   for (const auto& c : cases) {
     const auto got = key_for_ascii(c.c);

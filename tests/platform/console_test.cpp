@@ -7,9 +7,9 @@
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/hosts/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/text_video.h"
-#include "platform/hosts/headless/headless.h"
 
 namespace {
 
@@ -225,12 +225,8 @@ TEST(TickCount, CountsFromLocalMidnightAndWrapsAtTheDay) {
     int utc_offset_s;
     std::uint32_t ticks;
   } cases[] = {
-      {0.0, 0, 0},
-      {1.0, 0, 18},
-      {3600.0, 0, 65543},
-      {86399.99, 0, 1573039},
-      {86400.0, 0, 0},
-      {3600.0, -3600, 0},  // UTC one in the morning is local midnight an hour west
+      {0.0, 0, 0},     {1.0, 0, 18},       {3600.0, 0, 65543}, {86399.99, 0, 1573039},
+      {86400.0, 0, 0}, {3600.0, -3600, 0},  // UTC one in the morning is local midnight an hour west
   };
   for (const Case& c : cases) {
     const HostTime t{static_cast<std::int64_t>(20000 * kNsPerDay + c.seconds * 1e9), c.utc_offset_s};

@@ -23,7 +23,9 @@ class Kernel : public ::testing::Test {
       return 0;
     });
   }
-  int px(int x, int y) const { return m.gfx.pixels[static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x)]; }
+  int px(int x, int y) const {
+    return m.gfx.pixels[static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x)];
+  }
   Machine m;
   headless::HeadlessHost host;
 };
@@ -134,8 +136,8 @@ TEST(ImageSize, SizeRuleForTheBlocksTheProgramsUse) {
   struct Case {
     int width, height;
     std::size_t bytes;
-  } cases[] = {{48, 31, 750}, {41, 31, 750}, {63, 43, 1382}, {57, 43, 1382}, {64, 43, 1382},
-               {20, 27, 330}, {441, 151, 33830}, {1, 1, 10}, {8, 1, 10}, {9, 1, 14}};
+  } cases[] = {{48, 31, 750}, {41, 31, 750},     {63, 43, 1382}, {57, 43, 1382}, {64, 43, 1382},
+               {20, 27, 330}, {441, 151, 33830}, {1, 1, 10},     {8, 1, 10},     {9, 1, 14}};
   for (const Case& c : cases) {
     EXPECT_EQ(image_block_size(c.width, c.height), c.bytes) << c.width << "x" << c.height;
     EXPECT_EQ(imagesize(10, 10, 10 + c.width - 1, 10 + c.height - 1), c.bytes);
@@ -176,7 +178,8 @@ TEST_F(Kernel, ExclusiveOrTwiceRestoresTheScreen) {
     putimage(300, 200, block.data(), block.size(), XOR_PUT);
   });
   EXPECT_NE(after_one, first);
-  EXPECT_EQ(after_one[static_cast<std::size_t>(201) * kScreenWidthPx + 303], first[static_cast<std::size_t>(201) * kScreenWidthPx + 303] ^ shape[1 * 20 + 3]);
+  EXPECT_EQ(after_one[static_cast<std::size_t>(201) * kScreenWidthPx + 303],
+            first[static_cast<std::size_t>(201) * kScreenWidthPx + 303] ^ shape[1 * 20 + 3]);
   EXPECT_EQ(m.gfx.pixels, first);
 }
 
@@ -190,8 +193,8 @@ TEST_F(Kernel, PutimageClipping) {
     bool drawn;
     int rows_drawn;
   } cases[] = {
-      {0, 0, true, 27},     {620, 0, true, 27},   {621, 0, false, 0},  {-1, 0, false, 0}, {0, -1, false, 0},
-      {10, 323, true, 27},  {10, 324, true, 26},  {10, 349, true, 1},  {10, 350, false, 0},
+      {0, 0, true, 27},    {620, 0, true, 27},  {621, 0, false, 0}, {-1, 0, false, 0},   {0, -1, false, 0},
+      {10, 323, true, 27}, {10, 324, true, 26}, {10, 349, true, 1}, {10, 350, false, 0},
   };
   for (const Case& c : cases) {
     run([&] { putimage(c.x, c.y, block.data(), block.size(), COPY_PUT); });
@@ -246,18 +249,38 @@ TEST_F(Kernel, EveryDrawingCallMarksEachRowItChangesAndOnlyItsOwn) {
   } cases[] = {
       {"bar", [] { bar(5, 40, 90, 60); }, 40, 60},
       {"bar reversed, clipped", [] { bar(630, 360, 600, 340); }, 340, 349},
-      {"bar of close dots", [] { setfillstyle(CLOSE_DOT_FILL, 14); bar(0, 100, 639, 131); }, 100, 131},
+      {"bar of close dots",
+       [] {
+         setfillstyle(CLOSE_DOT_FILL, 14);
+         bar(0, 100, 639, 131);
+       },
+       100, 131},
       {"whole-width bar", [] { bar(0, 10, 639, 20); }, 10, 20},
       {"rectangle", [] { rectangle(100, 200, 50, 150); }, 150, 200},
       {"rectangle over the edges", [] { rectangle(-5, -5, 700, 30); }, 0, 30},
       {"text", [] { outtextxy(10, 300, "HELLO"); }, 300, 307},
-      {"text centred on its line", [] { settextjustify(CENTER_TEXT, 1); outtextxy(320, 100, "MW"); }, 96, 103},
-      {"text by its bottom", [] { settextjustify(LEFT_TEXT, 0); outtextxy(0, 7, "W"); }, 0, 7},
+      {"text centred on its line",
+       [] {
+         settextjustify(CENTER_TEXT, 1);
+         outtextxy(320, 100, "MW");
+       },
+       96, 103},
+      {"text by its bottom",
+       [] {
+         settextjustify(LEFT_TEXT, 0);
+         outtextxy(0, 7, "W");
+       },
+       0, 7},
       {"image", [&] { putimage(300, 200, block.data(), block.size(), COPY_PUT); }, 200, 226},
       {"image, exclusive or", [&] { putimage(0, 0, block.data(), block.size(), XOR_PUT); }, 0, 26},
       {"image cut at the bottom", [&] { putimage(10, 340, block.data(), block.size(), XOR_PUT); }, 340, 349},
       {"clearviewport", [] { clearviewport(); }, -1, -1},
-      {"initgraph", [] { int d = EGA, g = EGAHI; initgraph(&d, &g, ""); }, -1, -1},
+      {"initgraph",
+       [] {
+         int d = EGA, g = EGAHI;
+         initgraph(&d, &g, "");
+       },
+       -1, -1},
   };
   for (const Case& c : cases) {
     std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> before{};
@@ -322,8 +345,7 @@ TEST_F(Kernel, PresentedFrameMapsEveryPixelThroughThePalette) {
   });
   std::vector<std::uint32_t> rgb(kScreenWidthPx * kScreenHeightPx);
   render_graphics(m, rgb.data());
-  for (std::size_t i = 0; i < rgb.size(); ++i)
-    ASSERT_EQ(rgb[i], ega_rgb(m.gfx.palette.colors[m.gfx.pixels[i]])) << i;
+  for (std::size_t i = 0; i < rgb.size(); ++i) ASSERT_EQ(rgb[i], ega_rgb(m.gfx.palette.colors[m.gfx.pixels[i]])) << i;
 }
 
 TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
@@ -340,7 +362,7 @@ TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
   // Inside, along the edges, whole rows, odd widths (the wide path's tail), clipped.
   struct Case {
     int top, bottom, left, right;
-  } cases[] = {{16, 32, 100, 140}, {0, 1, 0, 1}, {340, 350, 617, 640}, {48, 64, 0, 640},
+  } cases[] = {{16, 32, 100, 140}, {0, 1, 0, 1},   {340, 350, 617, 640}, {48, 64, 0, 640},
                {5, 6, 3, 22},      {-4, 3, -9, 7}, {345, 400, 630, 700}, {20, 20, 0, 640}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.top) + ".." + std::to_string(c.bottom) + " x " + std::to_string(c.left) + ".." +
@@ -360,7 +382,7 @@ TEST(EgaColours, SixBitValuesToRgb) {
   struct Case {
     std::uint8_t value;
     std::uint32_t rgb;
-  } cases[] = {{0, 0x000000}, {1, 0x0000AA}, {7, 0xAAAAAA}, {20, 0xAA5500}, {56, 0x555555},
+  } cases[] = {{0, 0x000000},  {1, 0x0000AA},  {7, 0xAAAAAA},  {20, 0xAA5500}, {56, 0x555555},
                {60, 0xFF5555}, {62, 0xFFFF55}, {63, 0xFFFFFF}, {57, 0x5555FF}};
   for (const Case& c : cases) EXPECT_EQ(ega_rgb(c.value), c.rgb) << int(c.value);
 }

@@ -2,10 +2,10 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
-#include "platform/machine.h"
-#include "platform/text_video.h"
 #include "platform/graphics.h"
 #include "platform/hosts/headless/headless.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 
 namespace {
 
@@ -68,11 +68,12 @@ TEST(HeadlessHost, AScriptThatRunsOutWhileTheProgramWaitsIsAnError) {
   Machine m;
   headless::HeadlessHost host;
   host.key(0x3920);
-  EXPECT_THROW(headless::run_body(m, host, [] {
-                 bios_read_key();
-                 bios_read_key();
-                 return 0;
-               }),
+  EXPECT_THROW(headless::run_body(m, host,
+                                  [] {
+                                    bios_read_key();
+                                    bios_read_key();
+                                    return 0;
+                                  }),
                headless::ScriptExhausted);
 }
 
@@ -80,10 +81,11 @@ TEST(HeadlessHost, ARunawayClockLoopIsStoppedByTheIdleLimit) {
   Machine m;
   headless::HeadlessHost host;
   host.set_idle_limit_ticks(500);
-  EXPECT_THROW(headless::run_body(m, host, [] {
-                 for (;;) bios_tick_count();
-                 return 0;
-               }),
+  EXPECT_THROW(headless::run_body(m, host,
+                                  [] {
+                                    for (;;) bios_tick_count();
+                                    return 0;
+                                  }),
                headless::ScriptExhausted);
 }
 

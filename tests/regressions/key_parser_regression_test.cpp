@@ -20,7 +20,7 @@ TEST(KeyParserRegression, LongDigitRunAfterSs3) {
   p.expire(events);
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events.front().key.key_word, 0x0231);  // '1'
-  EXPECT_EQ(events.back().key.key_word, 0x0332);   // '2'
+  EXPECT_EQ(events.back().key.key_word, 0x0332);  // '2'
   for (const InputEvent& e : events) EXPECT_LT(e.key.scan_code, 0x80);
 }
 

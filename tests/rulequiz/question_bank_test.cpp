@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
+#include "platform/machine.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
 
@@ -21,11 +21,11 @@ struct QuestionShape {
   std::size_t length;
 };
 constexpr QuestionShape kShapes[50] = {
-    {3, 39}, {5, 38}, {1, 81},  {4, 50},  {2, 30},  {1, 95},  {2, 95},  {3, 95},  {3, 95}, {4, 95},
-    {5, 95}, {3, 60}, {3, 37},  {5, 54},  {1, 52},  {2, 62},  {2, 31},  {3, 58},  {1, 76}, {3, 81},
-    {4, 109}, {5, 106}, {1, 44}, {3, 104}, {5, 91},  {2, 83},  {4, 56},  {2, 55},  {4, 56}, {1, 92},
-    {5, 79}, {3, 40}, {1, 98},  {2, 90},  {4, 79},  {5, 117}, {2, 63},  {4, 113}, {2, 113}, {1, 80},
-    {4, 60}, {5, 121}, {1, 121}, {3, 76}, {5, 88},  {4, 76},  {2, 56},  {3, 63},  {1, 92}, {5, 76},
+    {3, 39},  {5, 38},  {1, 81},  {4, 50},  {2, 30}, {1, 95},  {2, 95}, {3, 95},  {3, 95},  {4, 95},
+    {5, 95},  {3, 60},  {3, 37},  {5, 54},  {1, 52}, {2, 62},  {2, 31}, {3, 58},  {1, 76},  {3, 81},
+    {4, 109}, {5, 106}, {1, 44},  {3, 104}, {5, 91}, {2, 83},  {4, 56}, {2, 55},  {4, 56},  {1, 92},
+    {5, 79},  {3, 40},  {1, 98},  {2, 90},  {4, 79}, {5, 117}, {2, 63}, {4, 113}, {2, 113}, {1, 80},
+    {4, 60},  {5, 121}, {1, 121}, {3, 76},  {5, 88}, {4, 76},  {2, 56}, {3, 63},  {1, 92},  {5, 76},
 };
 
 TEST(QuestionBank, EveryQuestionHasItsLengthAndItsRightAnswer) {
@@ -63,24 +63,33 @@ TEST(QuestionBank, TextsKeptLetterForLetter) {
     int question;
     const char* answers[5];
   } quoted[] = {
-      {0, {"When it is dark", "When it rains", "When visibility is seriously reduced i.e. less than 100 metres",
-           "Anytime you like", "Only after 5 pm"}},
-      {5, {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
-           "96 metres ( 315 feet )"}},
-      {6, {"12 metres ( 40 feet )", "23 metres ( 75 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
-           "96 metres ( 315 feet )"}},
-      {7, {"12 metres ( 40 feet )", "23 metres ( 75 feet )", "36 metres ( 120 feet )", "73 metres ( 240 feet )",
-           "96 metres ( 315 feet )"}},
-      {8, {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "53 metres ( 175 feet )", "73 metres ( 240 feet )",
-           "96 metres ( 315 feet )"}},
-      {9, {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
-           "96 metres ( 315 feet )"}},
-      {10, {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
-            "96 metres ( 315 feet )"}},
-      {11, {"On the left-hand side of the road", "Along the central white line", "On the right-hand side of the road,",
-            "Don't walk, run", "Walk backwards, facing the traffic"}},
-      {40, {"Double white lines", "Double yellow lines", "Criss cross lines", "Zigzag lines",
-            "Signs indicating 'DANGEROUS AREA'"}},
+      {0,
+       {"When it is dark", "When it rains", "When visibility is seriously reduced i.e. less than 100 metres",
+        "Anytime you like", "Only after 5 pm"}},
+      {5,
+       {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
+        "96 metres ( 315 feet )"}},
+      {6,
+       {"12 metres ( 40 feet )", "23 metres ( 75 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
+        "96 metres ( 315 feet )"}},
+      {7,
+       {"12 metres ( 40 feet )", "23 metres ( 75 feet )", "36 metres ( 120 feet )", "73 metres ( 240 feet )",
+        "96 metres ( 315 feet )"}},
+      {8,
+       {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "53 metres ( 175 feet )", "73 metres ( 240 feet )",
+        "96 metres ( 315 feet )"}},
+      {9,
+       {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
+        "96 metres ( 315 feet )"}},
+      {10,
+       {"12 metres ( 40 feet )", "18 metres ( 59 feet )", "50 metres ( 164 feet )", "73 metres ( 240 feet )",
+        "96 metres ( 315 feet )"}},
+      {11,
+       {"On the left-hand side of the road", "Along the central white line", "On the right-hand side of the road,",
+        "Don't walk, run", "Walk backwards, facing the traffic"}},
+      {40,
+       {"Double white lines", "Double yellow lines", "Criss cross lines", "Zigzag lines",
+        "Signs indicating 'DANGEROUS AREA'"}},
   };
   for (const Quoted& c : quoted)
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(answer_text(c.question, k), c.answers[k - 1]) << c.question << "/" << k;

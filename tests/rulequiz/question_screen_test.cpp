@@ -21,17 +21,16 @@ TEST(KeyValue, ScanCodeMinusOneAndNegativeBeyond127) {
     std::uint16_t word;
     int value;
   } cases[] = {
-      {0x011B, 0},     // Escape
-      {0x0231, 1},     // 1
-      {0x0621, 5},     // Shift+5 ('%')
-      {0x0736, 6},     // 6
-      {0x1579, 20},    // y
-      {0x1500, 20},    // Alt+Y
-      {0x316E, 48},    // n
-      {0x4F31, 78},    // keypad 1
-      {0x0041, -1},    // Alt + keypad digits: scan code 0
-      {0x00E9, -1},
-      {0x8000, -129},  // Alt+9
+      {0x011B, 0},  // Escape
+      {0x0231, 1},  // 1
+      {0x0621, 5},  // Shift+5 ('%')
+      {0x0736, 6},  // 6
+      {0x1579, 20},  // y
+      {0x1500, 20},  // Alt+Y
+      {0x316E, 48},  // n
+      {0x4F31, 78},  // keypad 1
+      {0x0041, -1},  // Alt + keypad digits: scan code 0
+      {0x00E9, -1},   {0x8000, -129},  // Alt+9
       {0x8300, -126},  // Alt+=
       {0x8400, -125},  // Ctrl+PgUp
       {0x80FF, -128},  // the division truncates toward zero
@@ -116,8 +115,8 @@ TEST_F(FirstQuestion, KeysAbove5AreIgnoredWithNothingShown) {
   // Letters, Enter, Space, 6 to 0, function and cursor keys, the keypad's digits,
   // Backspace, Tab.
   const std::uint16_t ignored[] = {0x1E61, 0x1559, 0x316E, key::kEnter, key::kSpace, 0x0736, 0x0B30,
-                                   0x3B00, 0x4400, 0x4800, 0x5000, 0x4B00, 0x4D00, 0x4F31, 0x5032,
-                                   0x4737, 0x0E08, 0x0F09, 0x2C7A, 0x0D3D};
+                                   0x3B00, 0x4400, 0x4800, 0x5000,      0x4B00,      0x4D00, 0x4F31,
+                                   0x5032, 0x4737, 0x0E08, 0x0F09,      0x2C7A,      0x0D3D};
   bool checked = false;
   steps.press_when(always, key::kSpace).then(at_question(1), [&](pc::Machine& m) {
     before.assign(m.text.cells.begin(), m.text.cells.end());

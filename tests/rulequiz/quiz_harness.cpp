@@ -25,8 +25,7 @@ Image built_image(const char* name) {
 
 ScreenDir::ScreenDir() {
   static std::atomic<int> serial{0};
-  path_ = fs::temp_directory_path() /
-          ("rulequiz-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  path_ = fs::temp_directory_path() / ("rulequiz-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
   fs::remove_all(path_);
   fs::create_directories(path_);
 }
@@ -157,7 +156,8 @@ bool always(const pc::Machine&) { return true; }
 
 Steps::Ready at_question(int position) {
   return [position](const pc::Machine& m) {
-    return m.keyboard.count() == 0 && cells(m, 33, 2, 17).rfind(" Question No. " + std::to_string(position) + " ", 0) == 0 &&
+    return m.keyboard.count() == 0 &&
+           cells(m, 33, 2, 17).rfind(" Question No. " + std::to_string(position) + " ", 0) == 0 &&
            cells(m, 6, 21, 70) == std::string(70, ' ') && cells(m, 6, 22, 70) == std::string(70, ' ');
   };
 }
@@ -224,8 +224,7 @@ std::vector<std::string> visible_differences(const pc::Machine& m, const Image& 
 
 bool shows_closing_screen(const pc::Machine& m) {
   return text_row(m, 2).rfind("    " + std::string(73, '-'), 0) == 0 &&
-         text_row(m, 4).rfind("Well ! how did you score ?", 0) == 0 &&
-         text_row(m, 24).rfind(kClosingPrompt, 0) == 0;
+         text_row(m, 4).rfind("Well ! how did you score ?", 0) == 0 && text_row(m, 24).rfind(kClosingPrompt, 0) == 0;
 }
 
 }  // namespace quiztest

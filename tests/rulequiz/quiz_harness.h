@@ -71,9 +71,9 @@ struct Plan {
   std::uint16_t title_key = key::kSpace;
   // Key for position 1..20 of test 1.. showing question 0..49; empty: the right one.
   std::function<std::optional<std::uint16_t>(int test, int position, int question)> answer;
-  std::uint16_t next_key = key::kSpace;            // "Press any key for the next question"
-  std::vector<std::uint16_t> prompt_keys;          // at " Try again ?   Y/N ", in turn
-  std::uint16_t closing_key = key::kEnter;         // "Press any key for DOS"
+  std::uint16_t next_key = key::kSpace;  // "Press any key for the next question"
+  std::vector<std::uint16_t> prompt_keys;  // at " Try again ?   Y/N ", in turn
+  std::uint16_t closing_key = key::kEnter;  // "Press any key for DOS"
   // Looks at the screen while the program waits for an answer.
   std::function<void(const pc::Machine&, int test, int position, int question)> at_question;
   // Looks at the screen while the program waits at the try-again prompt (before the
@@ -117,7 +117,7 @@ class Steps {
 
 // Conditions for Steps: what the program is waiting at.
 bool always(const pc::Machine&);
-Steps::Ready at_question(int position);   // its answer, with the heading on view
+Steps::Ready at_question(int position);  // its answer, with the heading on view
 bool after_wrong_answer(const pc::Machine&);  // "Press any key for the next question"
 bool at_try_again(const pc::Machine&);
 bool at_closing_screen(const pc::Machine&);

@@ -51,10 +51,10 @@ TEST(BuiltScreens, FrameNumbersTheAnswersAndColoursTheAreasAsTheyAreCleared) {
         ASSERT_EQ((text_attr_at(m, col, row) >> 4) & 7, background) << col << "," << row;
       }
   };
-  blank_with_background(6, 3, 75, 5, 4);     // question area: red
-  blank_with_background(11, 6, 75, 20, 1);   // answer area: blue
-  blank_with_background(6, 21, 75, 23, 4);   // feedback area: red
-  blank_with_background(33, 2, 49, 2, 0);    // the heading's place: black
+  blank_with_background(6, 3, 75, 5, 4);  // question area: red
+  blank_with_background(11, 6, 75, 20, 1);  // answer area: blue
+  blank_with_background(6, 21, 75, 23, 4);  // feedback area: red
+  blank_with_background(33, 2, 49, 2, 0);  // the heading's place: black
 }
 
 TEST(BuiltScreens, TitleAsksForAKey) {
@@ -211,7 +211,8 @@ TEST(ScreenFiles, OnAnEmptyFrameTheClearedAreasShowExactly) {
     steps.then([](const pc::Machine& m) { return cells(m, 33, 2, 16) == " Question No. 2 "; },
                [&](pc::Machine& m) {
                  looked = true;
-                 diffs = visible_differences(m, expected_question_screen(backdrop, rulequiz::state().current_question, 2));
+                 diffs =
+                     visible_differences(m, expected_question_screen(backdrop, rulequiz::state().current_question, 2));
                  press(m, key::kEscape);
                });
     steps.press_when(at_closing_screen, key::kEnter).start();

@@ -22,7 +22,9 @@ std::string source(const std::string& legend, const std::vector<std::string>& ch
   return s;
 }
 
-std::vector<std::string> rows(int n, const std::string& row) { return std::vector<std::string>(static_cast<std::size_t>(n), row); }
+std::vector<std::string> rows(int n, const std::string& row) {
+  return std::vector<std::string>(static_cast<std::size_t>(n), row);
+}
 
 TEST(ScreenSource, PacksCharactersToCodePage437AndKeysToAttributes) {
   std::vector<std::string> chars = rows(25, "");
@@ -32,8 +34,8 @@ TEST(ScreenSource, PacksCharactersToCodePage437AndKeysToAttributes) {
   attrs[0][1] = 'r';
   attrs[24][79] = 'r';
   const screens::Image img = pack(source(". 07 plain\nr 4E red\n", chars, attrs));
-  const std::uint8_t want[] = {0xC9, 0xCD, 0xBB, 0x20, 0x41, 0xDB, 0xDF, 0xDC, 0xB0, 0xB1, 0xB2,
-                               0x01, 0x03, 0x1A, 0x7F, 0x82};
+  const std::uint8_t want[] = {0xC9, 0xCD, 0xBB, 0x20, 0x41, 0xDB, 0xDF, 0xDC,
+                               0xB0, 0xB1, 0xB2, 0x01, 0x03, 0x1A, 0x7F, 0x82};
   for (std::size_t i = 0; i < sizeof want; ++i) EXPECT_EQ(img[i * 2], want[i]) << i;
   EXPECT_EQ(img[1], 0x07);
   EXPECT_EQ(img[3], 0x4E);
@@ -67,14 +69,45 @@ TEST(ScreenSource, FaultsAreReportedNotGuessed) {
     const char* what;
     std::string text;
   } cases[] = {
-      {"a row of 81 characters", source(ok_legend, [] { auto c = rows(25, ""); c[3] = std::string(81, 'x'); return c; }(), ok_attrs)},
+      {"a row of 81 characters", source(
+                                     ok_legend,
+                                     [] {
+                                       auto c = rows(25, "");
+                                       c[3] = std::string(81, 'x');
+                                       return c;
+                                     }(),
+                                     ok_attrs)},
       {"24 character rows", source(ok_legend, rows(24, ""), ok_attrs)},
-      {"a key not in the legend", source(ok_legend, ok_chars, [] { auto a = rows(25, std::string(80, '.')); a[7][9] = 'q'; return a; }())},
-      {"an attribute row of 79 keys", source(ok_legend, ok_chars, [] { auto a = rows(25, std::string(80, '.')); a[2].pop_back(); return a; }())},
+      {"a key not in the legend", source(ok_legend, ok_chars,
+                                         [] {
+                                           auto a = rows(25, std::string(80, '.'));
+                                           a[7][9] = 'q';
+                                           return a;
+                                         }())},
+      {"an attribute row of 79 keys", source(ok_legend, ok_chars,
+                                             [] {
+                                               auto a = rows(25, std::string(80, '.'));
+                                               a[2].pop_back();
+                                               return a;
+                                             }())},
       {"a key twice in the legend", source(". 07\n. 1F\n", ok_chars, ok_attrs)},
       {"a legend value that is not hex", source(". 7G\n", ok_chars, ok_attrs)},
-      {"a character code page 437 lacks", source(ok_legend, [] { auto c = rows(25, ""); c[0] = "€"; return c; }(), ok_attrs)},
-      {"malformed UTF-8", source(ok_legend, [] { auto c = rows(25, ""); c[0] = "\xE2\x95"; return c; }(), ok_attrs)},
+      {"a character code page 437 lacks", source(
+                                              ok_legend,
+                                              [] {
+                                                auto c = rows(25, "");
+                                                c[0] = "€";
+                                                return c;
+                                              }(),
+                                              ok_attrs)},
+      {"malformed UTF-8", source(
+                              ok_legend,
+                              [] {
+                                auto c = rows(25, "");
+                                c[0] = "\xE2\x95";
+                                return c;
+                              }(),
+                              ok_attrs)},
       {"text outside the sections", "stray\n" + source(ok_legend, ok_chars, ok_attrs)},
       {"no attribute layer", "legend\n. 07\ncharacters\n" + std::string(25, '\n')},
   };
@@ -86,8 +119,8 @@ TEST(ScreenSource, Cp437Codes) {
   struct Case {
     char32_t c;
     int code;
-  } cases[] = {{U'A', 0x41}, {U'═', 0xCD}, {U'█', 0xDB}, {U'☺', 0x01}, {U'⌂', 0x7F}, {U'\u00A0', 0xFF},
-               {U'ÿ', 0x98}, {U'€', -1}, {U'\t', -1}, {U'\0', -1}};
+  } cases[] = {{U'A', 0x41},      {U'═', 0xCD}, {U'█', 0xDB}, {U'☺', 0x01}, {U'⌂', 0x7F},
+               {U'\u00A0', 0xFF}, {U'ÿ', 0x98}, {U'€', -1},   {U'\t', -1},  {U'\0', -1}};
   for (const Case& c : cases) EXPECT_EQ(screens::cp437_code(c.c), c.code) << static_cast<unsigned>(c.c);
 }
 

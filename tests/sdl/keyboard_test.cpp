@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace pc::sdl {
 namespace {
 
@@ -16,17 +15,27 @@ TEST(Set1Key, ScanCodesOfTheProgramsKeys) {
     SDL_Keycode keycode;
     Set1Key key;
   } cases[] = {
-      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, {1, false}}, {SDL_SCANCODE_1, SDLK_1, {2, false}},
-      {SDL_SCANCODE_5, SDLK_5, {6, false}},           {SDL_SCANCODE_Y, SDLK_y, {21, false}},
-      {SDL_SCANCODE_RETURN, SDLK_RETURN, {28, false}}, {SDL_SCANCODE_N, SDLK_n, {49, false}},
-      {SDL_SCANCODE_SPACE, SDLK_SPACE, {57, false}},  {SDL_SCANCODE_F1, SDLK_F1, {59, false}},
-      {SDL_SCANCODE_F2, SDLK_F2, {60, false}},        {SDL_SCANCODE_UP, SDLK_UP, {72, true}},
-      {SDL_SCANCODE_LEFT, SDLK_LEFT, {75, true}},     {SDL_SCANCODE_RIGHT, SDLK_RIGHT, {77, true}},
-      {SDL_SCANCODE_DOWN, SDLK_DOWN, {80, true}},     {SDL_SCANCODE_KP_8, SDLK_KP_8, {72, false}},
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, {28, true}}, {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, {0x2A, false}},
-      {SDL_SCANCODE_RALT, SDLK_RALT, {0x38, true}},   {SDL_SCANCODE_MUTE, SDLK_MUTE, {0, false}},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, {1, false}},
+      {SDL_SCANCODE_1, SDLK_1, {2, false}},
+      {SDL_SCANCODE_5, SDLK_5, {6, false}},
+      {SDL_SCANCODE_Y, SDLK_y, {21, false}},
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, {28, false}},
+      {SDL_SCANCODE_N, SDLK_n, {49, false}},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, {57, false}},
+      {SDL_SCANCODE_F1, SDLK_F1, {59, false}},
+      {SDL_SCANCODE_F2, SDLK_F2, {60, false}},
+      {SDL_SCANCODE_UP, SDLK_UP, {72, true}},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, {75, true}},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, {77, true}},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, {80, true}},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, {72, false}},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, {28, true}},
+      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, {0x2A, false}},
+      {SDL_SCANCODE_RALT, SDLK_RALT, {0x38, true}},
+      {SDL_SCANCODE_MUTE, SDLK_MUTE, {0, false}},
   };
-  for (const auto& c : cases) EXPECT_EQ(set1_key(c.scancode, c.keycode), c.key) << "SDL scancode " << static_cast<int>(c.scancode);
+  for (const auto& c : cases)
+    EXPECT_EQ(set1_key(c.scancode, c.keycode), c.key) << "SDL scancode " << static_cast<int>(c.scancode);
 }
 
 TEST(Set1Key, LettersFollowTheLayoutOtherKeysTheirPlace) {

@@ -69,7 +69,8 @@ int worst_channel_difference(const Image& a, const Image& b) {
   int worst = 0;
   for (std::size_t i = 0; i < a.px.size(); ++i)
     for (int shift = 0; shift <= 16; shift += 8)
-      worst = std::max(worst, std::abs(static_cast<int>((a.px[i] >> shift) & 0xFF) - static_cast<int>((b.px[i] >> shift) & 0xFF)));
+      worst = std::max(
+          worst, std::abs(static_cast<int>((a.px[i] >> shift) & 0xFF) - static_cast<int>((b.px[i] >> shift) & 0xFF)));
   return worst;
 }
 
@@ -86,7 +87,8 @@ TEST(SharpScale, OnePassMatchesTheTwoStepsWithinRounding) {
   for (const Case& c : cases) {
     const Image src = noise(c.sw, c.sh, 7u);
     // Two roundings (across, then down) against one: at most 2 apart.
-    EXPECT_LE(worst_channel_difference(one_pass(src, c.kx, c.ky, c.dw, c.dh), two_steps(src, c.kx, c.ky, c.dw, c.dh)), 2)
+    EXPECT_LE(worst_channel_difference(one_pass(src, c.kx, c.ky, c.dw, c.dh), two_steps(src, c.kx, c.ky, c.dw, c.dh)),
+              2)
         << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
   }
 }

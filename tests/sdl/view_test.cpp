@@ -45,19 +45,18 @@ TEST_P(PictureRect, FitsAtFourByThreeCentredWithTheNextWholeMultiples) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, PictureRect,
-    ::testing::Values(
-        RectCase{"exact 4:3", {800, 600}, {0, 0, 800, 600}, 2, 2, 2, 2},
-        RectCase{"exact 4:3, source size", {640, 480}, {0, 0, 640, 480}, 1, 2, 1, 2},
-        RectCase{"wide: bars left and right", {1920, 1080}, {240, 0, 1440, 1080}, 3, 4, 2, 3},
-        RectCase{"wide laptop", {1366, 768}, {171, 0, 1024, 768}, 2, 3, 2, 2},
-        RectCase{"tall: bars top and bottom", {1280, 1024}, {0, 32, 1280, 960}, 2, 3, 2, 3},
-        RectCase{"very wide, below source size", {1000, 300}, {300, 0, 400, 300}, 1, 1, 1, 1},
-        RectCase{"very tall", {300, 900}, {0, 337, 300, 225}, 1, 1, 1, 1},
-        RectCase{"one pixel too wide", {641, 480}, {0, 0, 640, 480}, 1, 2, 1, 2},
-        RectCase{"height rounds up", {1001, 1000}, {0, 124, 1001, 751}, 2, 3, 2, 2},
-        RectCase{"a hair taller than 4:3", {1000, 751}, {0, 0, 1000, 750}, 2, 3, 2, 2},
-        RectCase{"4K", {3840, 2160}, {480, 0, 2880, 2160}, 5, 7, 4, 6},
-        RectCase{"no window", {0, 0}, {0, 0, 0, 0}, 1, 1, 1, 1}),
+    ::testing::Values(RectCase{"exact 4:3", {800, 600}, {0, 0, 800, 600}, 2, 2, 2, 2},
+                      RectCase{"exact 4:3, source size", {640, 480}, {0, 0, 640, 480}, 1, 2, 1, 2},
+                      RectCase{"wide: bars left and right", {1920, 1080}, {240, 0, 1440, 1080}, 3, 4, 2, 3},
+                      RectCase{"wide laptop", {1366, 768}, {171, 0, 1024, 768}, 2, 3, 2, 2},
+                      RectCase{"tall: bars top and bottom", {1280, 1024}, {0, 32, 1280, 960}, 2, 3, 2, 3},
+                      RectCase{"very wide, below source size", {1000, 300}, {300, 0, 400, 300}, 1, 1, 1, 1},
+                      RectCase{"very tall", {300, 900}, {0, 337, 300, 225}, 1, 1, 1, 1},
+                      RectCase{"one pixel too wide", {641, 480}, {0, 0, 640, 480}, 1, 2, 1, 2},
+                      RectCase{"height rounds up", {1001, 1000}, {0, 124, 1001, 751}, 2, 3, 2, 2},
+                      RectCase{"a hair taller than 4:3", {1000, 751}, {0, 0, 1000, 750}, 2, 3, 2, 2},
+                      RectCase{"4K", {3840, 2160}, {480, 0, 2880, 2160}, 5, 7, 4, 6},
+                      RectCase{"no window", {0, 0}, {0, 0, 0, 0}, 1, 1, 1, 1}),
     [](const ::testing::TestParamInfo<RectCase>& param_info) {
       std::string name;
       for (const char* p = param_info.param.what; *p != '\0'; ++p)
@@ -74,14 +73,12 @@ TEST(WindowToScreen, CornersEdgesAndBarsOfAWideWindow) {
   // 1000 × 600: the picture is 800 × 600 at x 100; bars 100 wide either side.
   const Size window{1000, 600};
   const MapCase cases[] = {
-      {{100, 0}, {0, 0}},        // top-left pixel of the picture
+      {{100, 0}, {0, 0}},  // top-left pixel of the picture
       {{899, 599}, {639, 349}},  // bottom-right pixel
-      {{899, 0}, {639, 0}},
-      {{100, 599}, {0, 349}},
-      {{500, 300}, {320, 175}},  // centre
-      {{0, 300}, {0, 175}},      // left bar: clamped to the left edge
+      {{899, 0}, {639, 0}},       {{100, 599}, {0, 349}}, {{500, 300}, {320, 175}},  // centre
+      {{0, 300}, {0, 175}},  // left bar: clamped to the left edge
       {{999, 300}, {639, 175}},  // right bar
-      {{-5, -5}, {0, 0}},        // outside the window altogether (a drag)
+      {{-5, -5}, {0, 0}},  // outside the window altogether (a drag)
       {{2000, 2000}, {639, 349}},
   };
   for (const MapCase& c : cases) {
@@ -94,8 +91,8 @@ TEST(WindowToScreen, BarsAboveAndBelowOfATallWindow) {
   // 400 × 900: the picture is 400 × 300 at y 300.
   const Size window{400, 900};
   const MapCase cases[] = {
-      {{0, 300}, {0, 0}},   {{399, 599}, {639, 349}}, {{200, 450}, {320, 175}},
-      {{0, 0}, {0, 0}},     {{399, 899}, {639, 349}}, {{200, 100}, {320, 0}},
+      {{0, 300}, {0, 0}}, {{399, 599}, {639, 349}}, {{200, 450}, {320, 175}},
+      {{0, 0}, {0, 0}},   {{399, 899}, {639, 349}}, {{200, 100}, {320, 0}},
   };
   for (const MapCase& c : cases)
     EXPECT_EQ(window_to_screen(c.window_point, window, window), c.screen)
@@ -119,14 +116,12 @@ TEST(InitialWindowSize, TwoThirdsOfTheDesktopHeightAtFourByThree) {
     Size window;
   };
   const Case cases[] = {
-      {{1280, 1024}, {909, 682}},
-      {{1920, 1080}, {960, 720}},
+      {{1280, 1024}, {909, 682}},   {{1920, 1080}, {960, 720}},
       {{3840, 2160}, {1920, 1440}},  // high-DPI desktop in pixels
-      {{2560, 1600}, {1421, 1066}},
-      {{1080, 1920}, {972, 729}},    // portrait: held to nine tenths of the width
-      {{800, 600}, {640, 480}},      // never smaller than the picture itself
-      {{600, 400}, {355, 266}},      // unless the desktop is smaller still
-      {{0, 0}, {640, 480}},          // unknown desktop
+      {{2560, 1600}, {1421, 1066}}, {{1080, 1920}, {972, 729}},  // portrait: held to nine tenths of the width
+      {{800, 600}, {640, 480}},  // never smaller than the picture itself
+      {{600, 400}, {355, 266}},  // unless the desktop is smaller still
+      {{0, 0}, {640, 480}},  // unknown desktop
   };
   for (const Case& c : cases)
     EXPECT_EQ(initial_window_size(c.desktop), c.window) << c.desktop.width_px << "x" << c.desktop.height_px;
@@ -137,12 +132,14 @@ TEST(Blink, CharactersEveryFourTicksCursorEveryTwo) {
     std::uint32_t tick;
     BlinkPhase phase;
   };
-  const Case cases[] = {
-      {0, {true, true}},   {1, {true, true}},   {2, {true, false}},  {3, {true, false}},
-      {4, {false, true}},  {5, {false, true}},  {6, {false, false}}, {7, {false, false}},
-      {8, {true, true}},   // a full character cycle: 8 ticks, about 0.44 s
-      {1'573'039, {false, false}},  // the last tick of the day, then 0 again: on
-  };
+  const Case
+      cases[] =
+          {
+              {0, {true, true}},           {1, {true, true}},  {2, {true, false}},  {3, {true, false}},
+              {4, {false, true}},          {5, {false, true}}, {6, {false, false}}, {7, {false, false}},
+              {8, {true, true}},  // a full character cycle: 8 ticks, about 0.44 s
+              {1'573'039, {false, false}},  // the last tick of the day, then 0 again: on
+          };
   for (const Case& c : cases) EXPECT_EQ(blink_phase(c.tick), c.phase) << "tick " << c.tick;
 }
 

@@ -58,12 +58,9 @@ std::uint8_t frame_entry(Art art, int x, int y) {
   const int thickness = art == Art::Highlight ? 3 : 2;
   const bool on_ring = x < thickness || y < thickness || x >= kFrameW - thickness || y >= kFrameH - thickness;
   switch (art) {
-    case Art::TriangleFrame:
-      return on_ring ? 12 : 7;
-    case Art::CircleFrame:
-      return on_ring ? 9 : 7;
-    case Art::Highlight:
-      return on_ring ? 15 : 0;
+    case Art::TriangleFrame: return on_ring ? 12 : 7;
+    case Art::CircleFrame: return on_ring ? 9 : 7;
+    case Art::Highlight: return on_ring ? 15 : 0;
   }
   return 0;
 }
@@ -92,7 +89,8 @@ std::vector<std::uint8_t> fixture_sign_data(std::uint8_t pointer_hot_spot) {
   put_bytes(data, signquiz::kHighlightOffset, frame_block(Art::Highlight));
   put_bytes(data, signquiz::kPointerOffset, pointer_block(pointer_hot_spot));
   // The tail means nothing to the quiz; a pattern shows if it ever reached the screen.
-  for (std::size_t i = signquiz::kBoxSaveOffset; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(0xA5 ^ (i & 0xFF));
+  for (std::size_t i = signquiz::kBoxSaveOffset; i < data.size(); ++i)
+    data[i] = static_cast<std::uint8_t>(0xA5 ^ (i & 0xFF));
   return data;
 }
 
@@ -271,7 +269,8 @@ using Glyphs = std::vector<std::pair<int, int>>;
 // The pixels the graphics kernel lights for a text, drawn on a machine of its own.
 const Glyphs& glyphs(const std::string& text, int x, int y, Justify j) {
   static std::map<std::string, Glyphs> cache;
-  const std::string key = text + '\x01' + std::to_string(x) + ',' + std::to_string(y) + (j == Justify::Centre ? "c" : "l");
+  const std::string key =
+      text + '\x01' + std::to_string(x) + ',' + std::to_string(y) + (j == Justify::Centre ? "c" : "l");
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   auto scratch = std::make_unique<pc::Machine>();

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
 #include "platform/bios_keyboard.h"
+#include "platform/hosts/headless/headless.h"
 #include "platform/machine.h"
 #include "signquiz/driver/state.h"
 
@@ -22,8 +22,9 @@ namespace sqt {
 inline std::uint16_t word_of(std::uint8_t scan_code, bool grey = false) {
   return pc::bios_key_word(pc::Set1Key{scan_code, grey}, {});
 }
-inline const std::uint16_t kF1 = word_of(pc::scan::kF1), kF2 = word_of(pc::scan::kF2), kSpace = word_of(pc::scan::kSpace),
-                           kEnter = word_of(pc::scan::kEnter), kEscape = word_of(pc::scan::kEscape);
+inline const std::uint16_t kF1 = word_of(pc::scan::kF1), kF2 = word_of(pc::scan::kF2),
+                           kSpace = word_of(pc::scan::kSpace), kEnter = word_of(pc::scan::kEnter),
+                           kEscape = word_of(pc::scan::kEscape);
 inline const std::uint16_t kUp = word_of(pc::scan::kUp, true), kLeft = word_of(pc::scan::kLeft, true),
                            kRight = word_of(pc::scan::kRight, true), kDown = word_of(pc::scan::kDown, true);
 inline const std::uint16_t kKeyA = word_of(pc::scan::kA), kKeyX = word_of(pc::letter_scan_code('x'));

@@ -18,9 +18,11 @@ struct Line {
   std::string text;
 };
 
-void expect_lines(const pc::Machine& m, const std::vector<Line>& lines, Justify j, int colour, const std::string& where) {
+void expect_lines(const pc::Machine& m, const std::vector<Line>& lines, Justify j, int colour,
+                  const std::string& where) {
   for (const Line& l : lines)
-    EXPECT_TRUE(shows_text(m, l.text, l.x, l.y, j, colour)) << where << ": \"" << l.text << "\" at (" << l.x << ", " << l.y << ")";
+    EXPECT_TRUE(shows_text(m, l.text, l.x, l.y, j, colour))
+        << where << ": \"" << l.text << "\" at (" << l.x << ", " << l.y << ")";
 }
 
 bool banner_shown(const pc::Machine& m) {
@@ -53,22 +55,27 @@ const std::vector<Line> kTestMenu = {{180, 140, "Please enter which test you req
 
 std::vector<Line> instructions(ControlMode mode) {
   const bool mouse = mode == ControlMode::Mouse;
-  return {{128, 144, "You will be asked to identify 20 randomly chosen"},
-          {128, 154, "road signs, the  same  question may therefore be"},
-          {128, 164, "asked several times, this is no bad thing however"},
-          {128, 174, "as it appears to help the learning process."},
-          {128, 184, "When  you think  you know  the answer , move the"},
-          {128, 194, mouse ? "cursor onto your selection and press any mouse" : "cursor onto your selection and press the ENTER"},
-          {128, 204, mouse ? "button , if you were wrong , the  correct answer" : "key , if you were wrong , the  correct answer"},
-          {128, 214, "is highlighted by a flashing box ... Good Luck !"},
-          {128, 234, mouse ? "Press a MOUSE BUTTON to begin or  ESCAPE to quit" : "Press the SPACE BAR to begin or  ESCAPE to quit"}};
+  return {
+      {128, 144, "You will be asked to identify 20 randomly chosen"},
+      {128, 154, "road signs, the  same  question may therefore be"},
+      {128, 164, "asked several times, this is no bad thing however"},
+      {128, 174, "as it appears to help the learning process."},
+      {128, 184, "When  you think  you know  the answer , move the"},
+      {128, 194,
+       mouse ? "cursor onto your selection and press any mouse" : "cursor onto your selection and press the ENTER"},
+      {128, 204,
+       mouse ? "button , if you were wrong , the  correct answer" : "key , if you were wrong , the  correct answer"},
+      {128, 214, "is highlighted by a flashing box ... Good Luck !"},
+      {128, 234,
+       mouse ? "Press a MOUSE BUTTON to begin or  ESCAPE to quit" : "Press the SPACE BAR to begin or  ESCAPE to quit"}};
 }
 
 std::vector<Line> score_box(ControlMode mode) {
   return {{320, 110, "HERE IS YOUR SCORE"},
           {320, 111, "____________________"},
-          {320, 230, mode == ControlMode::Mouse ? "Press a MOUSE BUTTON to try again or  ESCAPE to quit"
-                                                : "Press SPACE BAR to try again or  ESCAPE to quit"}};
+          {320, 230,
+           mode == ControlMode::Mouse ? "Press a MOUSE BUTTON to try again or  ESCAPE to quit"
+                                      : "Press SPACE BAR to try again or  ESCAPE to quit"}};
 }
 
 // The columns of the gap's rows (x 304..335, y 165..172) that hold white.
@@ -164,12 +171,14 @@ TEST(MenusAndBoxes, MouseControlTextsInBothBoxes) {
   int moments = 0;
   q.keys({kF1, kF1});
   // Events go out in script order: look at the box before the click that closes it.
-  q.host.call([&](pc::Machine& m) {
-    ++moments;
-    EXPECT_EQ(signquiz::state().control_mode, ControlMode::Mouse);
-    EXPECT_TRUE(banner_shown(m));
-    expect_lines(m, instructions(ControlMode::Mouse), Justify::Left, 15, "mouse instructions");
-  }, 5);
+  q.host.call(
+      [&](pc::Machine& m) {
+        ++moments;
+        EXPECT_EQ(signquiz::state().control_mode, ControlMode::Mouse);
+        EXPECT_TRUE(banner_shown(m));
+        expect_lines(m, instructions(ControlMode::Mouse), Justify::Left, 15, "mouse instructions");
+      },
+      5);
   q.host.click();
   answer_by_mouse(q, 20, on_lattice(correct_position), [&] {
     q.at_input([&](pc::Machine& m) {
@@ -348,9 +357,11 @@ TEST(MessageBox, KeyboardBoxTakesOnlyTheSpaceBarAndRestoresTheScreen) {
     const std::int64_t now = q.host.elapsed_ticks();
     q.host.key(kSpace);
     // During the 4 ticks after the box is taken down.
-    q.host.call([&](pc::Machine& mm) {
-      EXPECT_EQ(differing_pixels(board, frame_of(mm), 100, 100, 540, 250), 0) << "the screen beneath is back";
-    }, now + 2);
+    q.host.call(
+        [&](pc::Machine& mm) {
+          EXPECT_EQ(differing_pixels(board, frame_of(mm), 100, 100, 540, 250), 0) << "the screen beneath is back";
+        },
+        now + 2);
     leave(q);
   });
   EXPECT_EQ(q.run(), 0);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
+#include "platform/machine.h"
 #include "signquiz/signs/catalogue.h"
 #include "tests/signquiz/harness.h"
 
@@ -17,8 +17,8 @@ namespace {
 using namespace sqt;
 using signquiz::TestKind;
 
-constexpr std::int64_t kDay = 20'000;                      // the host's calendar day
-constexpr std::int64_t kDaySeconds = kDay * 86'400;        // calendar time at its midnight
+constexpr std::int64_t kDay = 20'000;  // the host's calendar day
+constexpr std::int64_t kDaySeconds = kDay * 86'400;  // calendar time at its midnight
 
 // The platform's generator, as the quiz seeds it: the first `n` numbers after `seed`.
 std::vector<int> draws(std::uint16_t seed, int n) {
@@ -83,28 +83,32 @@ TEST(QuestionPick, NoSignTwiceInARowAlsoAcrossTests) {
     q.host.set_start_time(8 * 3600.0 + 7.0 * i, kDay);
     std::vector<int> signs;
     start_keyboard_test(q, TestKind::MatchSign);
-    answer_by_keys(q, 20, [&](const signquiz::ProgramState& s) {
-      signs.push_back(s.current_sign);
-      return correct_position(s);
-    }, [&] {
-      q.keys({kSpace, kF1});
-      q.at_input([&](pc::Machine&) {
-        const auto seed = static_cast<std::uint16_t>(q.host.now().epoch_ns / 1'000'000'000 & 0xFFFF);
-        const int first_number = draws(seed, 1)[0] % 70;
-        const int sign = signquiz::state().current_sign;
-        if (first_number == signs.back()) {
-          ++coincidences;
-          EXPECT_NE(sign, signs.back()) << "run " << i;
-        } else {
-          EXPECT_EQ(sign, first_number) << "run " << i;
-        }
-        signs.push_back(sign);
-      });
-      leave(q);
-    });
+    answer_by_keys(
+        q, 20,
+        [&](const signquiz::ProgramState& s) {
+          signs.push_back(s.current_sign);
+          return correct_position(s);
+        },
+        [&] {
+          q.keys({kSpace, kF1});
+          q.at_input([&](pc::Machine&) {
+            const auto seed = static_cast<std::uint16_t>(q.host.now().epoch_ns / 1'000'000'000 & 0xFFFF);
+            const int first_number = draws(seed, 1)[0] % 70;
+            const int sign = signquiz::state().current_sign;
+            if (first_number == signs.back()) {
+              ++coincidences;
+              EXPECT_NE(sign, signs.back()) << "run " << i;
+            } else {
+              EXPECT_EQ(sign, first_number) << "run " << i;
+            }
+            signs.push_back(sign);
+          });
+          leave(q);
+        });
     ASSERT_EQ(q.run(), 0);
     ASSERT_EQ(signs.size(), 21u);
-    for (std::size_t k = 1; k < signs.size(); ++k) EXPECT_NE(signs[k], signs[k - 1]) << "run " << i << " question " << k;
+    for (std::size_t k = 1; k < signs.size(); ++k)
+      EXPECT_NE(signs[k], signs[k - 1]) << "run " << i << " question " << k;
   }
   EXPECT_EQ(coincidences, 2) << "after " << runs << " runs";
 }
@@ -116,17 +120,20 @@ TEST(Questions, MatchSignShowsTheDescriptionAndTheNumber) {
   std::vector<int> numbers;
   int described = 0;
   start_keyboard_test(q, TestKind::MatchSign);
-  answer_by_keys(q, 20, [&](const signquiz::ProgramState& s) {
-    const pc::Machine& m = q.m;
-    numbers.push_back(question_number(m));
-    if (shows_text(m, signquiz::sign_descriptions[s.current_sign], 320, 320, Justify::Centre, 0)) ++described;
-    EXPECT_TRUE(shows_text(m, "Sign No.", 50, 335, Justify::Centre, 0));
-    EXPECT_EQ(verdict(m), Verdict::None);
-    return numbers.size() % 2 == 0 ? correct_position(s) : wrong_position(s);
-  }, [&] {
-    q.at_input([&](pc::Machine&) { EXPECT_EQ(signquiz::state().score, 10); });
-    leave(q);
-  });
+  answer_by_keys(
+      q, 20,
+      [&](const signquiz::ProgramState& s) {
+        const pc::Machine& m = q.m;
+        numbers.push_back(question_number(m));
+        if (shows_text(m, signquiz::sign_descriptions[s.current_sign], 320, 320, Justify::Centre, 0)) ++described;
+        EXPECT_TRUE(shows_text(m, "Sign No.", 50, 335, Justify::Centre, 0));
+        EXPECT_EQ(verdict(m), Verdict::None);
+        return numbers.size() % 2 == 0 ? correct_position(s) : wrong_position(s);
+      },
+      [&] {
+        q.at_input([&](pc::Machine&) { EXPECT_EQ(signquiz::state().score, 10); });
+        leave(q);
+      });
   Watch& verdicts = q.host.watch([](const pc::Machine& m) { return static_cast<std::int64_t>(verdict(m)); });
   ASSERT_EQ(q.run(), 0);
   std::vector<int> expected;
@@ -152,7 +159,10 @@ void expect_sign_box(const pc::Machine& m, int sign) {
   EXPECT_EQ(wrong, 0) << "picture of sign " << sign;
   const signquiz::FrameGroup g = signquiz::frame_group(sign);
   EXPECT_EQ(pixel(m, 540, 304), g == signquiz::FrameGroup::Triangle ? 12 : 7) << sign;
-  EXPECT_EQ(pixel(m, 541, 305), g == signquiz::FrameGroup::Triangle ? 12 : g == signquiz::FrameGroup::Circle ? 9 : 7) << sign;
+  EXPECT_EQ(pixel(m, 541, 305), g == signquiz::FrameGroup::Triangle ? 12
+                                : g == signquiz::FrameGroup::Circle ? 9
+                                                                    : 7)
+      << sign;
   EXPECT_EQ(pixel(m, 504, 300), 7);
   EXPECT_EQ(pixel(m, 639, 349), 7);
 }
@@ -162,18 +172,21 @@ TEST(Questions, MatchDescriptionDrawsTheSignBoxForEachQuestion) {
   std::vector<int> numbers;
   std::vector<int> groups(3, 0);
   start_keyboard_test(q, TestKind::MatchDescription);
-  answer_by_keys(q, 20, [&](const signquiz::ProgramState& s) {
-    const pc::Machine& m = q.m;
-    numbers.push_back(question_number(m));
-    expect_sign_box(m, s.current_sign);
-    ++groups[static_cast<std::size_t>(signquiz::frame_group(s.current_sign))];
-    EXPECT_FALSE(shows_text(m, " SIGN WILL", 530, 320, Justify::Left, 0));
-    EXPECT_FALSE(shows_text(m, "APPEAR HERE", 530, 328, Justify::Left, 0));
-    return correct_position(s);
-  }, [&] {
-    q.at_input([&](pc::Machine&) { EXPECT_EQ(signquiz::state().score, 20); });
-    leave(q);
-  });
+  answer_by_keys(
+      q, 20,
+      [&](const signquiz::ProgramState& s) {
+        const pc::Machine& m = q.m;
+        numbers.push_back(question_number(m));
+        expect_sign_box(m, s.current_sign);
+        ++groups[static_cast<std::size_t>(signquiz::frame_group(s.current_sign))];
+        EXPECT_FALSE(shows_text(m, " SIGN WILL", 530, 320, Justify::Left, 0));
+        EXPECT_FALSE(shows_text(m, "APPEAR HERE", 530, 328, Justify::Left, 0));
+        return correct_position(s);
+      },
+      [&] {
+        q.at_input([&](pc::Machine&) { EXPECT_EQ(signquiz::state().score, 20); });
+        leave(q);
+      });
   Watch& verdicts = q.host.watch([](const pc::Machine& m) { return static_cast<std::int64_t>(verdict(m)); });
   ASSERT_EQ(q.run(), 0);
   ASSERT_EQ(numbers.size(), 20u);
@@ -297,7 +310,8 @@ struct Record {
     j.correct = correct_position(s);
     j.chosen = chosen;
     const bool mouse = s.control_mode == signquiz::ControlMode::Mouse;
-    j.pointer = mouse ? Point{s.mouse_state.pointer_x, s.mouse_state.pointer_y} : Point{s.key_pointer_x, s.key_pointer_y};
+    j.pointer =
+        mouse ? Point{s.mouse_state.pointer_x, s.mouse_state.pointer_y} : Point{s.key_pointer_x, s.key_pointer_y};
     j.before = frame_of(m);
     answers.push_back(std::move(j));
   }
@@ -345,7 +359,8 @@ void expect_grid_flash(const Judged& j, const Watch& highlight, const Watch& ver
     }
   }
   expect_verdict(verdicts, j.tick, Verdict::Wrong, 39);
-  EXPECT_EQ(differing_pixels(j.before, j.after, 0, 0, 639, 309), 0) << "the board after the flash, answer at " << j.tick;
+  EXPECT_EQ(differing_pixels(j.before, j.after, 0, 0, 639, 309), 0)
+      << "the board after the flash, answer at " << j.tick;
 }
 
 Watch& highlight_watch(Quiz& q, const Record& rec) {
@@ -367,13 +382,17 @@ TEST(Flashes, GridFlashByKeyboardLeavesTheBoardAsItWas) {
   Watch& highlight = highlight_watch(q, rec);
   Watch& verdicts = verdict_watch(q);
   start_keyboard_test(q, TestKind::MatchSign);
-  answer_by_keys(q, 6, [&](const signquiz::ProgramState& s) {
-    rec.next_question(q.m);
-    return wrong_position(s);
-  }, [&] {
-    q.at_input([&](pc::Machine& m) { rec.next_question(m); });
-    leave(q);
-  }, [&](pc::Machine& m) { rec.look(m, q.host.elapsed_ticks(), wrong_position(signquiz::state())); });
+  answer_by_keys(
+      q, 6,
+      [&](const signquiz::ProgramState& s) {
+        rec.next_question(q.m);
+        return wrong_position(s);
+      },
+      [&] {
+        q.at_input([&](pc::Machine& m) { rec.next_question(m); });
+        leave(q);
+      },
+      [&](pc::Machine& m) { rec.look(m, q.host.elapsed_ticks(), wrong_position(signquiz::state())); });
   ASSERT_EQ(q.run(), 0);
   ASSERT_EQ(rec.answers.size(), 6u);
   for (const Judged& j : rec.answers) expect_grid_flash(j, highlight, verdicts);
@@ -393,17 +412,21 @@ TEST(Flashes, GridFlashOverThePointerLeavesTheBoardAsItWas) {
   };
   start_mouse_test(q, TestKind::MatchSign);
   // 19 answers: the 20th would be followed by the score box, not a board.
-  answer_by_mouse(q, 19, [&](const signquiz::ProgramState& s) {
-    rec.next_question(q.m);
-    const int n = s.current_sign;
-    if (overlapping(s)) return Point{36 + 63 * (n % 10), 44 * (n / 10) - 1};
-    return lattice_point(TestKind::MatchSign, n);
-  }, [&] {
-    q.at_input([&](pc::Machine& m) { rec.next_question(m); });
-    leave(q);
-  }, [&](pc::Machine& m) {
-    rec.look(m, q.host.elapsed_ticks(), overlapping(signquiz::state()) ? signquiz::state().current_sign - 10 : -1);
-  });
+  answer_by_mouse(
+      q, 19,
+      [&](const signquiz::ProgramState& s) {
+        rec.next_question(q.m);
+        const int n = s.current_sign;
+        if (overlapping(s)) return Point{36 + 63 * (n % 10), 44 * (n / 10) - 1};
+        return lattice_point(TestKind::MatchSign, n);
+      },
+      [&] {
+        q.at_input([&](pc::Machine& m) { rec.next_question(m); });
+        leave(q);
+      },
+      [&](pc::Machine& m) {
+        rec.look(m, q.host.elapsed_ticks(), overlapping(signquiz::state()) ? signquiz::state().current_sign - 10 : -1);
+      });
   ASSERT_EQ(q.run(), 0);
   ASSERT_EQ(rec.answers.size(), 19u);
   int overlaps = 0;
@@ -493,13 +516,17 @@ TEST(Judging, CorrectAnswerShowsCorrectForTwelveTicks) {
   Record rec;
   Watch& verdicts = verdict_watch(q);
   start_keyboard_test(q, TestKind::MatchSign);
-  answer_by_keys(q, 4, [&](const signquiz::ProgramState& s) {
-    rec.next_question(q.m);
-    return correct_position(s);
-  }, [&] {
-    q.at_input([&](pc::Machine& m) { rec.next_question(m); });
-    leave(q);
-  }, [&](pc::Machine& m) { rec.look(m, q.host.elapsed_ticks(), 0); });
+  answer_by_keys(
+      q, 4,
+      [&](const signquiz::ProgramState& s) {
+        rec.next_question(q.m);
+        return correct_position(s);
+      },
+      [&] {
+        q.at_input([&](pc::Machine& m) { rec.next_question(m); });
+        leave(q);
+      },
+      [&](pc::Machine& m) { rec.look(m, q.host.elapsed_ticks(), 0); });
   ASSERT_EQ(q.run(), 0);
   ASSERT_EQ(rec.answers.size(), 4u);
   for (const Judged& j : rec.answers) {

@@ -57,7 +57,8 @@ void expect_closing_layout(const Closing& c) {
 
 void expect_ended_in_closing_screen(const Quiz& q) {
   EXPECT_EQ(q.m.mode, pc::VideoMode::Text80x25);
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(pc::headless::text_row(q.m, r), padded("")) << "row " << r << " after the scroll";
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_EQ(pc::headless::text_row(q.m, r), padded("")) << "row " << r << " after the scroll";
   EXPECT_EQ(q.m.text.cursor_row, 24);
   EXPECT_EQ(q.m.far_bytes_in_use(), 0u) << "the store is released";
   ASSERT_EQ(q.m.keyboard.count(), 1) << "the key stays for the command prompt";
@@ -109,33 +110,44 @@ INSTANTIATE_TEST_SUITE_P(
     Quit, EscapeAnywhere,
     ::testing::Values(
         EscapeCase{"control_menu", [](Quiz&) {}},
-        EscapeCase{"control_menu_after_the_warning", [](Quiz& q) {
+        EscapeCase{"control_menu_after_the_warning",
+                   [](Quiz& q) {
                      q.m.mouse.present = false;
                      q.keys({kF1});
                    }},
         EscapeCase{"test_menu", [](Quiz& q) { q.keys({kF2}); }},
-        EscapeCase{"instructions_box_keyboard", [](Quiz& q) { q.keys({kF2, kF1}); }},
-        EscapeCase{"instructions_box_mouse", [](Quiz& q) { q.keys({kF1, kF2}); }},
+        EscapeCase{"instructions_box_keyboard",
+                   [](Quiz& q) {
+                     q.keys({kF2, kF1});
+                   }},
+        EscapeCase{"instructions_box_mouse",
+                   [](Quiz& q) {
+                     q.keys({kF1, kF2});
+                   }},
         EscapeCase{"grid_selection_keyboard", [](Quiz& q) { start_keyboard_test(q, TestKind::MatchSign); }},
         EscapeCase{"list_selection_keyboard", [](Quiz& q) { start_keyboard_test(q, TestKind::MatchDescription); }},
         EscapeCase{"grid_selection_mouse", [](Quiz& q) { start_mouse_test(q, TestKind::MatchSign); }},
         EscapeCase{"list_selection_mouse", [](Quiz& q) { start_mouse_test(q, TestKind::MatchDescription); }},
-        EscapeCase{"second_question", [](Quiz& q) {
+        EscapeCase{"second_question",
+                   [](Quiz& q) {
                      start_keyboard_test(q, TestKind::MatchSign);
                      q.keys({kEnter});
                    }},
-        EscapeCase{"score_box_keyboard", [](Quiz& q) {
+        EscapeCase{"score_box_keyboard",
+                   [](Quiz& q) {
                      start_keyboard_test(q, TestKind::MatchSign);
                      twenty([&] { q.keys({kEnter}); });
                    }},
-        EscapeCase{"score_box_mouse", [](Quiz& q) {
+        EscapeCase{"score_box_mouse",
+                   [](Quiz& q) {
                      start_mouse_test(q, TestKind::MatchDescription);
                      twenty([&] {
                        q.host.mouse_to(8, 5);
                        q.host.click();
                      });
                    }},
-        EscapeCase{"second_test_menu", [](Quiz& q) {
+        EscapeCase{"second_test_menu",
+                   [](Quiz& q) {
                      start_keyboard_test(q, TestKind::MatchSign);
                      twenty([&] { q.keys({kEnter}); });
                      q.keys({kSpace});
@@ -220,7 +232,8 @@ void expect_only_loading_texts(const pc::Machine& m) {
   int elsewhere = 0;
   for (int y = 0; y < pc::kScreenHeightPx; ++y)
     for (int x = 0; x < pc::kScreenWidthPx; ++x) {
-      const bool in_texts = (y >= 150 && y <= 157 && x >= a0 && x <= a1) || (y >= 160 && y <= 167 && x >= b0 && x <= b1);
+      const bool in_texts =
+          (y >= 150 && y <= 157 && x >= a0 && x <= a1) || (y >= 160 && y <= 167 && x >= b0 && x <= b1);
       if (!in_texts && pixel(m, x, y) != 0) ++elsewhere;
     }
   EXPECT_EQ(elsewhere, 0);
@@ -308,7 +321,8 @@ TEST_P(DamagedDataFile, EndsWithStatus1AndSaysSoBeforeAnythingIsDrawnFromIt) {
   std::string message = c.rows[25];
   message.erase(message.find_last_not_of(' ') + 1);
   std::string lower = message;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   EXPECT_NE(message.find("VELOQUIZ.GEN"), std::string::npos) << message;
   EXPECT_NE(lower.find("damaged"), std::string::npos) << message;
   EXPECT_EQ(q.host.error_lines(), std::vector<std::string>{message});
@@ -322,17 +336,31 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"one_byte_short_of_the_pictures", [](auto& d) { d.resize(signquiz::kBoxSaveOffset - 1); }},
         DataCase{"empty", [](auto& d) { d.clear(); }},
         DataCase{"half_the_signs", [](auto& d) { d.resize(sign_at(35)); }},
-        DataCase{"sign_header_of_zeros", [](auto& d) { put_bytes(d, sign_at(0), {0, 0, 0, 0}); }},
+        DataCase{"sign_header_of_zeros",
+                 [](auto& d) {
+                   put_bytes(d, sign_at(0), {0, 0, 0, 0});
+                 }},
         DataCase{"sign_header_too_big_for_its_slot", [](auto& d) { put_bytes(d, sign_at(69), header(64, 31)); }},
         DataCase{"sign_too_narrow", [](auto& d) { put_bytes(d, sign_at(12), header(40, 31)); }},
         DataCase{"sign_one_row_short", [](auto& d) { put_bytes(d, sign_at(5), header(48, 30)); }},
-        DataCase{"triangle_frame_header_of_zeros", [](auto& d) { put_bytes(d, signquiz::kTriangleFrameOffset, {0, 0, 0, 0}); }},
-        DataCase{"circle_frame_too_big_for_its_slot", [](auto& d) { put_bytes(d, signquiz::kCircleFrameOffset, header(64, 44)); }},
-        DataCase{"highlight_header_of_zeros", [](auto& d) { put_bytes(d, signquiz::kHighlightOffset, {0, 0, 0, 0}); }},
+        DataCase{"triangle_frame_header_of_zeros",
+                 [](auto& d) {
+                   put_bytes(d, signquiz::kTriangleFrameOffset, {0, 0, 0, 0});
+                 }},
+        DataCase{"circle_frame_too_big_for_its_slot",
+                 [](auto& d) { put_bytes(d, signquiz::kCircleFrameOffset, header(64, 44)); }},
+        DataCase{"highlight_header_of_zeros",
+                 [](auto& d) {
+                   put_bytes(d, signquiz::kHighlightOffset, {0, 0, 0, 0});
+                 }},
         DataCase{"highlight_too_narrow", [](auto& d) { put_bytes(d, signquiz::kHighlightOffset, header(56, 43)); }},
-        DataCase{"pointer_too_big_for_its_slot", [](auto& d) { put_bytes(d, signquiz::kPointerOffset, header(20, 28)); }},
+        DataCase{"pointer_too_big_for_its_slot",
+                 [](auto& d) { put_bytes(d, signquiz::kPointerOffset, header(20, 28)); }},
         DataCase{"pointer_too_wide", [](auto& d) { put_bytes(d, signquiz::kPointerOffset, header(21, 13)); }},
-        DataCase{"header_of_ones", [](auto& d) { put_bytes(d, sign_at(40), {0xFF, 0xFF, 0xFF, 0xFF}); }}),
+        DataCase{"header_of_ones",
+                 [](auto& d) {
+                   put_bytes(d, sign_at(40), {0xFF, 0xFF, 0xFF, 0xFF});
+                 }}),
     [](const ::testing::TestParamInfo<DataCase>& i) { return std::string(i.param.name); });
 
 class SoundDataFile : public ::testing::TestWithParam<DataCase> {};
@@ -353,13 +381,14 @@ TEST_P(SoundDataFile, IsReadAndTheQuizRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     SignData, SoundDataFile,
-    ::testing::Values(
-        DataCase{"whole_file", [](auto&) {}},
-        DataCase{"ends_where_the_save_area_begins", [](auto& d) { d.resize(signquiz::kBoxSaveOffset); }},
-        DataCase{"longer_than_61256_bytes", [](auto& d) { d.resize(70'000, 0x5A); }},
-        DataCase{"narrowest_sign", [](auto& d) { put_bytes(d, sign_at(3), plain_block(41, 31, 15)); }},
-        DataCase{"narrowest_frame", [](auto& d) { put_bytes(d, signquiz::kCircleFrameOffset, plain_block(57, 43, 9)); }},
-        DataCase{"largest_pointer", [](auto& d) { put_bytes(d, signquiz::kPointerOffset, plain_block(20, 27, 0)); }}),
+    ::testing::Values(DataCase{"whole_file", [](auto&) {}},
+                      DataCase{"ends_where_the_save_area_begins", [](auto& d) { d.resize(signquiz::kBoxSaveOffset); }},
+                      DataCase{"longer_than_61256_bytes", [](auto& d) { d.resize(70'000, 0x5A); }},
+                      DataCase{"narrowest_sign", [](auto& d) { put_bytes(d, sign_at(3), plain_block(41, 31, 15)); }},
+                      DataCase{"narrowest_frame",
+                               [](auto& d) { put_bytes(d, signquiz::kCircleFrameOffset, plain_block(57, 43, 9)); }},
+                      DataCase{"largest_pointer",
+                               [](auto& d) { put_bytes(d, signquiz::kPointerOffset, plain_block(20, 27, 0)); }}),
     [](const ::testing::TestParamInfo<DataCase>& i) { return std::string(i.param.name); });
 
 // A longer file is read to 61,256 bytes and no further; the bytes from 56,976 on

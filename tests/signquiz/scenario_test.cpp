@@ -40,18 +40,22 @@ TEST_P(RealArtRun, WholeKeyboardTestToTheClosingScreen) {
   int questions = 0;
   bool score_box = false;
   start_keyboard_test(q, kind);
-  answer_by_keys(q, 20, [&](const signquiz::ProgramState& s) {
-    questions += question_number(q.m) == questions + 1 ? 1 : 0;
-    return wrong_position(s);
-  }, [&] {
-    q.at_input([&](pc::Machine& m) {
-      score_box = shows_text(m, "HERE IS YOUR SCORE", 320, 110, Justify::Centre, 15) &&
-                  shows_text(m, "0", 320, 165, Justify::Centre, 15);
-    });
-    q.keys({kEscape});
-    q.at_input([&](pc::Machine& m) { EXPECT_EQ(pc::headless::text_row(m, 24).substr(28, 21), "Press any key for DOS"); });
-    q.keys({kSpace});
-  });
+  answer_by_keys(
+      q, 20,
+      [&](const signquiz::ProgramState& s) {
+        questions += question_number(q.m) == questions + 1 ? 1 : 0;
+        return wrong_position(s);
+      },
+      [&] {
+        q.at_input([&](pc::Machine& m) {
+          score_box = shows_text(m, "HERE IS YOUR SCORE", 320, 110, Justify::Centre, 15) &&
+                      shows_text(m, "0", 320, 165, Justify::Centre, 15);
+        });
+        q.keys({kEscape});
+        q.at_input(
+            [&](pc::Machine& m) { EXPECT_EQ(pc::headless::text_row(m, 24).substr(28, 21), "Press any key for DOS"); });
+        q.keys({kSpace});
+      });
   EXPECT_EQ(q.run(), 0);
   EXPECT_EQ(questions, 20);
   EXPECT_TRUE(score_box);
@@ -59,7 +63,8 @@ TEST_P(RealArtRun, WholeKeyboardTestToTheClosingScreen) {
   EXPECT_TRUE(q.host.error_lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SignQuizScenario, RealArtRun, ::testing::Values(TestKind::MatchSign, TestKind::MatchDescription),
+INSTANTIATE_TEST_SUITE_P(SignQuizScenario, RealArtRun,
+                         ::testing::Values(TestKind::MatchSign, TestKind::MatchDescription),
                          [](const ::testing::TestParamInfo<TestKind>& i) {
                            return std::string(i.param == TestKind::MatchSign ? "grid" : "list");
                          });

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/hosts/headless/headless.h"
+#include "platform/machine.h"
 #include "signquiz/pointer/mouse.h"
 #include "tests/signquiz/harness.h"
 
@@ -63,7 +63,9 @@ TEST_P(KeyboardLattice, KeysMoveThePointerAndEnterTakesItsPosition) {
   EXPECT_EQ(differing_pixels(start, before_enter, 0, 0, 639, 349), 0) << "the pointer is drawn at the position, once";
 }
 
-std::vector<std::uint16_t> times(int n, std::uint16_t k) { return std::vector<std::uint16_t>(static_cast<std::size_t>(n), k); }
+std::vector<std::uint16_t> times(int n, std::uint16_t k) {
+  return std::vector<std::uint16_t>(static_cast<std::size_t>(n), k);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Selection, KeyboardLattice,
@@ -76,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         LatticeCase{"grid_down_to_row_6", TestKind::MatchSign, times(6, kDown), {32, 286}, 60},
         LatticeCase{"grid_down_at_row_6_wraps", TestKind::MatchSign, times(7, kDown), {32, 22}, 0},
         LatticeCase{"grid_bottom_right", TestKind::MatchSign, {kLeft, kUp}, {599, 286}, 69},
-        LatticeCase{"grid_one_step_each_way", TestKind::MatchSign, {kRight, kDown, kRight, kDown, kLeft, kUp, kDown}, {95, 110}, 21},
+        LatticeCase{"grid_one_step_each_way",
+                    TestKind::MatchSign,
+                    {kRight, kDown, kRight, kDown, kLeft, kUp, kDown},
+                    {95, 110},
+                    21},
         LatticeCase{"grid_menu_keys_move_nothing", TestKind::MatchSign, {kF1, kF2, kSpace, kKeyA}, {32, 22}, 0},
         LatticeCase{"list_enter_at_once", TestKind::MatchDescription, {}, {8, 5}, 0},
         LatticeCase{"list_right_from_left_column", TestKind::MatchDescription, {kRight}, {200, 5}, 1},
@@ -163,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"grid_triangle_ring", TestKind::MatchSign, {7 + 63 * 2, 20}, true, 2},
         PressCase{"grid_circle_ring", TestKind::MatchSign, {8 + 63 * 7, 150}, true, 37},
         PressCase{"grid_picture_white", TestKind::MatchSign, {32 + 63 * 4, 22 + 44}, true, 14},
-        PressCase{"grid_picture_black", TestKind::MatchSign, {15 + 63 * 5 + kBlackX0 + 3, 8 + 44 * 2 + kBlackY0 + 3}, true, 25},
+        PressCase{"grid_picture_black",
+                  TestKind::MatchSign,
+                  {15 + 63 * 5 + kBlackX0 + 3, 8 + 44 * 2 + kBlackY0 + 3},
+                  true,
+                  25},
         PressCase{"grid_unframed_picture_black", TestKind::MatchSign, {15 + kBlackX0, 272 + kBlackY0}, true, 60},
         PressCase{"list_board_grey", TestKind::MatchDescription, {2, 100}, false, 0},
         PressCase{"list_grey_between_columns", TestKind::MatchDescription, {190, 100}, false, 0},
@@ -363,12 +373,14 @@ TEST(MouseSelection, ButtonHeldAsTheFirstSelectionStartsLeavesThePointerUndrawn)
   q.host.call([&](pc::Machine& m) { board = frame_of(m); }, 21);
   q.host.mouse_buttons(1, 22);
   q.host.mouse_buttons(0, 25);
-  q.host.call([&](pc::Machine& m) {
-    while_judged = frame_of(m);
-    EXPECT_EQ(signquiz::state().chosen_answer, 0) << "the place stored at start, (0, 0)";
-    EXPECT_EQ(signquiz::state().pointer_reset, 1);
-    EXPECT_EQ(question_number(m), 1);
-  }, 27);
+  q.host.call(
+      [&](pc::Machine& m) {
+        while_judged = frame_of(m);
+        EXPECT_EQ(signquiz::state().chosen_answer, 0) << "the place stored at start, (0, 0)";
+        EXPECT_EQ(signquiz::state().pointer_reset, 1);
+        EXPECT_EQ(question_number(m), 1);
+      },
+      27);
   q.at_input([&](pc::Machine& m) {
     EXPECT_EQ(question_number(m), 2);
     Frame now = frame_of(m);

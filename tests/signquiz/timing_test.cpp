@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/graphics.h"
 #include "platform/hosts/headless/headless.h"
+#include "platform/machine.h"
 #include "signquiz/driver/timing.h"
 #include "tests/signquiz/harness.h"
 
@@ -62,10 +62,10 @@ TEST_P(WaitTicksAcrossMidnight, EndsAfterNTicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timing, WaitTicksAcrossMidnight,
-                         ::testing::Values(MidnightCase{1, 1}, MidnightCase{1, 2}, MidnightCase{2, 2}, MidnightCase{3, 2},
-                                           MidnightCase{1, 12}, MidnightCase{6, 12}, MidnightCase{12, 12},
-                                           MidnightCase{13, 12}, MidnightCase{5, 18}, MidnightCase{17, 18},
-                                           MidnightCase{40, 100}));
+                         ::testing::Values(MidnightCase{1, 1}, MidnightCase{1, 2}, MidnightCase{2, 2},
+                                           MidnightCase{3, 2}, MidnightCase{1, 12}, MidnightCase{6, 12},
+                                           MidnightCase{12, 12}, MidnightCase{13, 12}, MidnightCase{5, 18},
+                                           MidnightCase{17, 18}, MidnightCase{40, 100}));
 
 // ---- Pauses in the quiz ---------------------------------------------------------------
 
@@ -149,16 +149,17 @@ TEST_P(MouseBox, WaitsEighteenTicksBeforeAPressCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, MouseBox,
-    ::testing::Values(MouseBoxCase{"click_within_the_18_ticks_is_not_seen", false, {{5, 1}, {6, 0}, {30, 1}, {33, 0}}, 30, 37},
-                      MouseBoxCase{"button_down_at_tick_18_counts", false, {{17, 1}, {19, 0}}, 18, 23},
-                      MouseBoxCase{"held_when_opened_waits_for_its_release", true, {{10, 0}, {20, 1}, {40, 0}}, 28, 44},
-                      MouseBoxCase{"held_release_then_late_press", true, {{25, 0}, {60, 1}, {61, 0}}, 60, 65}),
+    ::testing::Values(
+        MouseBoxCase{"click_within_the_18_ticks_is_not_seen", false, {{5, 1}, {6, 0}, {30, 1}, {33, 0}}, 30, 37},
+        MouseBoxCase{"button_down_at_tick_18_counts", false, {{17, 1}, {19, 0}}, 18, 23},
+        MouseBoxCase{"held_when_opened_waits_for_its_release", true, {{10, 0}, {20, 1}, {40, 0}}, 28, 44},
+        MouseBoxCase{"held_release_then_late_press", true, {{25, 0}, {60, 1}, {61, 0}}, 60, 65}),
     [](const ::testing::TestParamInfo<MouseBoxCase>& i) { return std::string(i.param.name); });
 
 // The closing screen's scroll: a line end every 2 ticks, 36 in all; the farewell is
 // printed after the 11th line end and its wait, with a line end of its own.
 struct ScrollRows {
-  int prompt = 0;    // the row holding the prompt, 0 when gone
+  int prompt = 0;  // the row holding the prompt, 0 when gone
   int farewell = 0;  // the row holding the farewell, 0 when none
 };
 

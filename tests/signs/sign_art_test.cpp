@@ -25,7 +25,9 @@ using signart::Diagnostics;
 using Lines = std::vector<std::string>;
 constexpr int kFirstRowLine = 3;  // one comment line and the kind line come first
 
-std::string two_digits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+std::string two_digits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
 
 // A frame 63 × 43: grey board, a rectangular red ring, white exactly over the
 // picture rectangle. Not a pretty frame, but one whose every pixel the tests know.
@@ -183,9 +185,10 @@ TEST_F(SignArtTest, EveryImageSitsInItsSlotAsTheKernelReadsIt) {
   EXPECT_EQ(block_at(file, 56'646, 330), image_of(rows_of(f.files["pointer.txt"]), 0, 0, 4, 4));
 
   // Past each block's end its slot is zeros, and so are the last 4,280 bytes.
-  const std::vector<std::pair<std::size_t, std::size_t>> blocks{
-      {52'500, pc::image_block_size(63, 43)}, {53'882, pc::image_block_size(63, 43)},
-      {55'264, pc::image_block_size(63, 43)}, {56'646, pc::image_block_size(4, 4)}};
+  const std::vector<std::pair<std::size_t, std::size_t>> blocks{{52'500, pc::image_block_size(63, 43)},
+                                                                {53'882, pc::image_block_size(63, 43)},
+                                                                {55'264, pc::image_block_size(63, 43)},
+                                                                {56'646, pc::image_block_size(4, 4)}};
   EXPECT_EQ(pc::image_block_size(48, 31), 750u);
   EXPECT_EQ(pc::image_block_size(63, 43), 1'382u);
   for (const auto& [offset, size] : blocks) {
@@ -289,7 +292,7 @@ struct BadArt {
   const char* name;
   std::function<void(Fixture&)> spoil;
   const char* where;  // "file:line:column" or the file name
-  const char* what;   // a phrase of the message
+  const char* what;  // a phrase of the message
 };
 
 // Sets pixel (x, y) of a fixture file (rows start on line 3).
@@ -324,63 +327,64 @@ TEST_P(BadArtTest, IsRejectedNamingFileAndPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BadArtTest,
-    ::testing::Values(
-        BadArt{"UnknownCharacter", [](Fixture& f) { set_pixel(f.sign(5), 20, 15, 'x'); }, "05-sign.txt:18:21:",
-               "'x' at pixel (20, 15) is not in the legend"},
-        BadArt{"ForbiddenEntry",
-               [](Fixture& f) {
-                 f.legend += "c  3\n";
-                 set_pixel(f.sign(40), 30, 20, 'c');
-               },
-               "40-sign.txt:23:31:", "is entry 3, which shows blue"},
-        BadArt{"GreyHoleInTriangle", [](Fixture& f) { enclose_grey(f.sign(2), 30, 20); }, "02-sign.txt:23:31:",
-               "grey '.' pixel at (30, 20) is enclosed"},
-        BadArt{"GreyHoleInPlainSign", [](Fixture& f) { enclose_grey(f.sign(60), 20, 12); }, "60-sign.txt:15:21:",
-               "grey '.' pixel at (20, 12) is enclosed"},
-        // On the picture's edge but walled in by the frame's border: still a hole.
-        BadArt{"GreyOnPictureEdgeInsideTheFrame", [](Fixture& f) { set_pixel(f.sign(20), 20, 37, '.'); },
-               "20-sign.txt:40:21:", "grey '.' pixel at (20, 37) is enclosed"},
-        BadArt{"GreyHoleInFrame", [](Fixture& f) { set_pixel(f.files["frame-circle.txt"], 5, 20, '.'); },
-               "frame-circle.txt:23:6:", "grey '.' pixel at (5, 20) is enclosed"},
-        BadArt{"FramedSignChangesItsFrame", [](Fixture& f) { set_pixel(f.sign(10), 2, 2, 'K'); },
-               "10-sign.txt:5:3:", "pixel (2, 2) differs from the frame"},
-        BadArt{"CircleSignChangesItsRing", [](Fixture& f) { set_pixel(f.sign(47), 6, 20, 'W'); },
-               "47-sign.txt:23:7:", "differs from the frame"},
-        BadArt{"PointerHotSpotNotZero", [](Fixture& f) { set_pixel(f.files["pointer.txt"], 0, 0, 'W'); },
-               "pointer.txt:3:1:", "hot spot, pixel (0, 0), is entry 15"},
-        BadArt{"RaggedRow", [](Fixture& f) { f.sign(61)[kFirstRowLine - 1 + 4].pop_back(); }, "61-sign.txt:7:48:",
-               "row is 47 pixels wide; the first row is 48"},
-        BadArt{"PlainSignTooShort", [](Fixture& f) { f.sign(62).pop_back(); }, "62-sign.txt:2:1:",
-               "plain is 48 x 30 pixels; it must be 41..48 wide and 31 tall"},
-        BadArt{"PlainSignTooNarrow",
-               [](Fixture& f) {
-                 for (std::size_t i = kFirstRowLine - 1; i < f.sign(63).size(); ++i) f.sign(63)[i].resize(40);
-               },
-               "63-sign.txt:2:1:", "plain is 40 x 31 pixels"},
-        BadArt{"FramedSignNotFrameSize",
-               [](Fixture& f) {
-                 for (std::size_t i = kFirstRowLine - 1; i < f.sign(30).size(); ++i) f.sign(30)[i] += '.';
-               },
-               "30-sign.txt:2:1:", "must be the size of"},
-        BadArt{"FrameTooWide",
-               [](Fixture& f) {
-                 auto& lines = f.files["frame-triangle.txt"];
-                 for (std::size_t i = kFirstRowLine - 1; i < lines.size(); ++i) lines[i] += '.';
-               },
-               "frame-triangle.txt:2:1:", "frame is 64 x 43 pixels; it must be 57..63 wide and 43 tall"},
-        BadArt{"PointerTooTall", [](Fixture& f) { f.files["pointer.txt"].resize(2 + 28, "K..."); },
-               "pointer.txt:2:1:", "pointer is 4 x 28 pixels; it must be 1..20 wide and 1..27 tall"},
-        BadArt{"WrongFrameGroup", [](Fixture& f) { f.sign(45)[1] = "kind: triangle"; }, "45-sign.txt:2:1:",
-               "sign 45 is in the circle group"},
-        BadArt{"UnknownKind", [](Fixture& f) { f.sign(8)[1] = "kind: square"; }, "08-sign.txt:2:1:",
-               "expected `kind:"},
-        BadArt{"SignDrawnTwice", [](Fixture& f) { f.files["07-again.txt"] = f.sign(7); }, "07-sign.txt",
-               "sign 7 again: already drawn in"},
-        BadArt{"NumberOutOfRange", [](Fixture& f) { f.files["70-extra.txt"] = f.sign(69); }, "70-extra.txt",
-               "sign number 70 is out of range"},
-        BadArt{"NotAnArtFileName", [](Fixture& f) { f.files["7-bend.txt"] = f.sign(7); }, "7-bend.txt",
-               "not an art file name"},
-        BadArt{"FrameMissing", [](Fixture& f) { f.files.erase("frame-circle.txt"); }, "frame-circle.txt: missing", "the frame every sign of its group"}),
+    ::testing::Values(BadArt{"UnknownCharacter", [](Fixture& f) { set_pixel(f.sign(5), 20, 15, 'x'); },
+                             "05-sign.txt:18:21:", "'x' at pixel (20, 15) is not in the legend"},
+                      BadArt{"ForbiddenEntry",
+                             [](Fixture& f) {
+                               f.legend += "c  3\n";
+                               set_pixel(f.sign(40), 30, 20, 'c');
+                             },
+                             "40-sign.txt:23:31:", "is entry 3, which shows blue"},
+                      BadArt{"GreyHoleInTriangle", [](Fixture& f) { enclose_grey(f.sign(2), 30, 20); },
+                             "02-sign.txt:23:31:", "grey '.' pixel at (30, 20) is enclosed"},
+                      BadArt{"GreyHoleInPlainSign", [](Fixture& f) { enclose_grey(f.sign(60), 20, 12); },
+                             "60-sign.txt:15:21:", "grey '.' pixel at (20, 12) is enclosed"},
+                      // On the picture's edge but walled in by the frame's border: still a hole.
+                      BadArt{"GreyOnPictureEdgeInsideTheFrame", [](Fixture& f) { set_pixel(f.sign(20), 20, 37, '.'); },
+                             "20-sign.txt:40:21:", "grey '.' pixel at (20, 37) is enclosed"},
+                      BadArt{"GreyHoleInFrame", [](Fixture& f) { set_pixel(f.files["frame-circle.txt"], 5, 20, '.'); },
+                             "frame-circle.txt:23:6:", "grey '.' pixel at (5, 20) is enclosed"},
+                      BadArt{"FramedSignChangesItsFrame", [](Fixture& f) { set_pixel(f.sign(10), 2, 2, 'K'); },
+                             "10-sign.txt:5:3:", "pixel (2, 2) differs from the frame"},
+                      BadArt{"CircleSignChangesItsRing", [](Fixture& f) { set_pixel(f.sign(47), 6, 20, 'W'); },
+                             "47-sign.txt:23:7:", "differs from the frame"},
+                      BadArt{"PointerHotSpotNotZero", [](Fixture& f) { set_pixel(f.files["pointer.txt"], 0, 0, 'W'); },
+                             "pointer.txt:3:1:", "hot spot, pixel (0, 0), is entry 15"},
+                      BadArt{"RaggedRow", [](Fixture& f) { f.sign(61)[kFirstRowLine - 1 + 4].pop_back(); },
+                             "61-sign.txt:7:48:", "row is 47 pixels wide; the first row is 48"},
+                      BadArt{"PlainSignTooShort", [](Fixture& f) { f.sign(62).pop_back(); },
+                             "62-sign.txt:2:1:", "plain is 48 x 30 pixels; it must be 41..48 wide and 31 tall"},
+                      BadArt{"PlainSignTooNarrow",
+                             [](Fixture& f) {
+                               for (std::size_t i = kFirstRowLine - 1; i < f.sign(63).size(); ++i)
+                                 f.sign(63)[i].resize(40);
+                             },
+                             "63-sign.txt:2:1:", "plain is 40 x 31 pixels"},
+                      BadArt{"FramedSignNotFrameSize",
+                             [](Fixture& f) {
+                               for (std::size_t i = kFirstRowLine - 1; i < f.sign(30).size(); ++i) f.sign(30)[i] += '.';
+                             },
+                             "30-sign.txt:2:1:", "must be the size of"},
+                      BadArt{"FrameTooWide",
+                             [](Fixture& f) {
+                               auto& lines = f.files["frame-triangle.txt"];
+                               for (std::size_t i = kFirstRowLine - 1; i < lines.size(); ++i) lines[i] += '.';
+                             },
+                             "frame-triangle.txt:2:1:", "frame is 64 x 43 pixels; it must be 57..63 wide and 43 tall"},
+                      BadArt{"PointerTooTall", [](Fixture& f) { f.files["pointer.txt"].resize(2 + 28, "K..."); },
+                             "pointer.txt:2:1:", "pointer is 4 x 28 pixels; it must be 1..20 wide and 1..27 tall"},
+                      BadArt{"WrongFrameGroup", [](Fixture& f) { f.sign(45)[1] = "kind: triangle"; },
+                             "45-sign.txt:2:1:", "sign 45 is in the circle group"},
+                      BadArt{"UnknownKind", [](Fixture& f) { f.sign(8)[1] = "kind: square"; },
+                             "08-sign.txt:2:1:", "expected `kind:"},
+                      BadArt{"SignDrawnTwice", [](Fixture& f) { f.files["07-again.txt"] = f.sign(7); }, "07-sign.txt",
+                             "sign 7 again: already drawn in"},
+                      BadArt{"NumberOutOfRange", [](Fixture& f) { f.files["70-extra.txt"] = f.sign(69); },
+                             "70-extra.txt", "sign number 70 is out of range"},
+                      BadArt{"NotAnArtFileName", [](Fixture& f) { f.files["7-bend.txt"] = f.sign(7); }, "7-bend.txt",
+                             "not an art file name"},
+                      BadArt{"FrameMissing", [](Fixture& f) { f.files.erase("frame-circle.txt"); },
+                             "frame-circle.txt: missing", "the frame every sign of its group"}),
     [](const ::testing::TestParamInfo<BadArt>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(Soak, SignQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   host.key(0x3C00);  // F2: keyboard
   for (int t = 0; t < kTests; ++t) {
     host.key(t % 2 == 0 ? 0x3B00 : 0x3C00);  // both kinds of test, in turn
-    if (t == 0) host.key(0x3920);            // the instructions box
+    if (t == 0) host.key(0x3920);  // the instructions box
     if (t == 1) host.call([&fig](Machine&) { mark_start(&fig); });
     for (int q = 0; q < 20; ++q) {
       host.key(q % 3 == 0 ? 0x4D00 : 0x5000);  // move somewhere, then answer

@@ -124,8 +124,7 @@ TEST_P(Encoder, RandomChangesKeepTheTerminalInStep) {
         s[i] = static_cast<std::uint8_t>(s[i] ^ (1u << pick(8)));
       }
     } else {  // a whole new screen
-      for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = i % 2 ? palette_attrs[pick(10)] : chars[pick(std::size(chars))];
+      for (std::size_t i = 0; i < s.size(); ++i) s[i] = i % 2 ? palette_attrs[pick(10)] : chars[pick(std::size(chars))];
     }
     const CursorView cursor{pick(3) == 0, pick(kTextCols), pick(kTextRows)};
     std::string out;

@@ -44,12 +44,18 @@ std::string Model::sgr(std::string_view params) {
   ++sgr_count_;
   for (std::size_t i = 0; i < n.size(); ++i) {
     const int v = n[i];
-    if (v == 0) pen_ = Cell{};
-    else if (v == 5) pen_.blink = true;
-    else if (v == 25) pen_.blink = false;
-    else if (v >= 30 && v <= 37) pen_.fg = adapter_from_ansi(v - 30);
-    else if (v >= 90 && v <= 97) pen_.fg = 8 + adapter_from_ansi(v - 90);
-    else if (v >= 40 && v <= 47) pen_.bg = adapter_from_ansi(v - 40);
+    if (v == 0)
+      pen_ = Cell{};
+    else if (v == 5)
+      pen_.blink = true;
+    else if (v == 25)
+      pen_.blink = false;
+    else if (v >= 30 && v <= 37)
+      pen_.fg = adapter_from_ansi(v - 30);
+    else if (v >= 90 && v <= 97)
+      pen_.fg = 8 + adapter_from_ansi(v - 90);
+    else if (v >= 40 && v <= 47)
+      pen_.bg = adapter_from_ansi(v - 40);
     else if ((v == 38 || v == 48) && i + 4 < n.size() && n[i + 1] == 2) {
       const long rgb = (static_cast<long>(n[i + 2]) << 16) | (n[i + 3] << 8) | n[i + 4];
       (v == 38 ? pen_.fg : pen_.bg) = rgb | (1L << 24);
@@ -80,11 +86,17 @@ std::string Model::csi(char final_byte, std::string_view params) {
   ++move_count_;
   wrap_pending_ = false;
   switch (final_byte) {
-    case 'H': row_ = arg(0) - 1; col_ = arg(1) - 1; break;
+    case 'H':
+      row_ = arg(0) - 1;
+      col_ = arg(1) - 1;
+      break;
     case 'C': col_ += arg(0); break;
     case 'D': col_ -= arg(0); break;
     case 'G': col_ = arg(0) - 1; break;
-    case 'E': row_ += arg(0); col_ = 0; break;
+    case 'E':
+      row_ += arg(0);
+      col_ = 0;
+      break;
     case 'B': row_ += arg(0); break;
     default: return std::string("CSI final ") + final_byte + " is none of ours";
   }
@@ -112,10 +124,16 @@ std::string Model::feed(std::string_view b) {
     // One UTF-8 character.
     char32_t cp = 0;
     std::size_t len = 1;
-    if (c < 0x80) cp = c;
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else return "a byte that starts no UTF-8 character we write";
+    if (c < 0x80)
+      cp = c;
+    else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else
+      return "a byte that starts no UTF-8 character we write";
     if (i + len > b.size()) return "UTF-8 character cut short";
     for (std::size_t k = 1; k < len; ++k) {
       const auto cc = static_cast<unsigned char>(b[i + k]);
@@ -128,8 +146,10 @@ std::string Model::feed(std::string_view b) {
     cell = pen_;
     cell.glyph = cp;
     ++glyphs_printed_;
-    if (col_ == pc::kTextCols - 1) wrap_pending_ = true;
-    else ++col_;
+    if (col_ == pc::kTextCols - 1)
+      wrap_pending_ = true;
+    else
+      ++col_;
     i += len;
   }
   return {};

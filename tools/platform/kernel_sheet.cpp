@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     outtextxy(320, 320, "No vehicles including load over weight shown(tonnes)");
     return 0;
   });
-  const bool ok = pc::headless::write_png(out, pc::headless::to_four_by_three(pc::headless::snapshot_rgb(m), 1280, 960)) &&
-                  pc::headless::write_png(std::string(out) + ".1x1.png", pc::headless::snapshot_rgb(m));
+  const bool ok =
+      pc::headless::write_png(out, pc::headless::to_four_by_three(pc::headless::snapshot_rgb(m), 1280, 960)) &&
+      pc::headless::write_png(std::string(out) + ".1x1.png", pc::headless::snapshot_rgb(m));
   if (!ok) std::fprintf(stderr, "cannot write %s\n", out);
   return ok ? 0 : 1;
 }

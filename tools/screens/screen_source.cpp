@@ -90,10 +90,14 @@ std::optional<int> parse_hex_byte(std::string_view s) {
   int v = 0;
   for (const char ch : s) {
     v <<= 4;
-    if (ch >= '0' && ch <= '9') v |= ch - '0';
-    else if (ch >= 'A' && ch <= 'F') v |= ch - 'A' + 10;
-    else if (ch >= 'a' && ch <= 'f') v |= ch - 'a' + 10;
-    else return std::nullopt;
+    if (ch >= '0' && ch <= '9')
+      v |= ch - '0';
+    else if (ch >= 'A' && ch <= 'F')
+      v |= ch - 'A' + 10;
+    else if (ch >= 'a' && ch <= 'f')
+      v |= ch - 'a' + 10;
+    else
+      return std::nullopt;
   }
   return v;
 }
@@ -166,8 +170,9 @@ Image pack(std::string_view source) {
       // Short rows end in blanks, so an editor that trims trailing blanks does no harm.
       const char32_t ch = static_cast<std::size_t>(c) < row.size() ? row[static_cast<std::size_t>(c)] : U' ';
       const int code = cp437_code(ch);
-      if (code < 0) throw SourceError("row " + std::to_string(r + 1) + " of the characters, column " +
-                                      std::to_string(c + 1) + ": a character code page 437 does not have");
+      if (code < 0)
+        throw SourceError("row " + std::to_string(r + 1) + " of the characters, column " + std::to_string(c + 1) +
+                          ": a character code page 437 does not have");
       const char key = attr_line.text[static_cast<std::size_t>(c)];
       const auto found = legend.find(key);
       if (found == legend.end()) fail(attr_line, std::string("key '") + key + "' is not in the legend");

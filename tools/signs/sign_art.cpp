@@ -170,7 +170,9 @@ void check_grey_reaches_edge(const ArtFile& art, int left, int top, int width, i
 void check_size(const ArtFile& art, int min_w, int max_w, int min_h, int max_h, Diagnostics& diags) {
   const Image& im = art.image;
   if (im.width_px >= min_w && im.width_px <= max_w && im.height_px >= min_h && im.height_px <= max_h) return;
-  auto range = [](int lo, int hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi); };
+  auto range = [](int lo, int hi) {
+    return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi);
+  };
   diags.error(at_line(art.file, art.kind_line), std::string(kind_name(art.kind)) + " is " +
                                                     std::to_string(im.width_px) + " x " + std::to_string(im.height_px) +
                                                     " pixels; it must be " + range(min_w, max_w) + " wide and " +
@@ -191,8 +193,7 @@ void check_frame(const std::optional<ArtFile>& frame, const std::filesystem::pat
     check_grey_reaches_edge(*frame, 0, 0, frame->image.width_px, frame->image.height_px, diags);
 }
 
-void check_framed_sign(const ArtFile& sign, const std::optional<ArtFile>& frame, PictureRect rect,
-                       Diagnostics& diags) {
+void check_framed_sign(const ArtFile& sign, const std::optional<ArtFile>& frame, PictureRect rect, Diagnostics& diags) {
   if (!frame) return;  // reported with the frame
   const Image& f = frame->image;
   const Image& s = sign.image;
@@ -219,11 +220,10 @@ void check_framed_sign(const ArtFile& sign, const std::optional<ArtFile>& frame,
   if (count > 0) {
     diags.error(sign.location(first_x, first_y),
                 "pixel (" + std::to_string(first_x) + ", " + std::to_string(first_y) +
-                    ") differs from the frame: outside the picture rectangle x " + std::to_string(rect.left_px) +
-                    ".." + std::to_string(rect.left_px + kPictureWidthPx - 1) + ", y " +
-                    std::to_string(rect.top_px) + ".." + std::to_string(rect.top_px + kPictureHeightPx - 1) +
-                    " a sign must equal " + frame->file + " (" + std::to_string(count) + " pixel" +
-                    (count == 1 ? "" : "s") + " differ)");
+                    ") differs from the frame: outside the picture rectangle x " + std::to_string(rect.left_px) + ".." +
+                    std::to_string(rect.left_px + kPictureWidthPx - 1) + ", y " + std::to_string(rect.top_px) + ".." +
+                    std::to_string(rect.top_px + kPictureHeightPx - 1) + " a sign must equal " + frame->file + " (" +
+                    std::to_string(count) + " pixel" + (count == 1 ? "" : "s") + " differ)");
   }
   // Over the whole cell: a grey pixel of the picture that reaches the frame's outer
   // board is board; one walled in by the frame's border or the symbol is a hole.
@@ -373,9 +373,9 @@ std::optional<ArtFile> parse_art(std::string_view text, const std::string& file,
   std::optional<Kind> kind;
   if (kind_line.starts_with("kind:")) kind = kind_from_name(trim(kind_line.substr(5)));
   if (!kind) {
-    diags.error(at_line(file, art.kind_line),
-                "expected `kind: triangle|circle|plain|frame|highlight|pointer`, found `" + std::string(kind_line) +
-                    "`");
+    diags.error(
+        at_line(file, art.kind_line),
+        "expected `kind: triangle|circle|plain|frame|highlight|pointer`, found `" + std::string(kind_line) + "`");
     return std::nullopt;
   }
   art.kind = *kind;
@@ -421,8 +421,7 @@ std::optional<ArtFile> parse_art(std::string_view text, const std::string& file,
   return art;
 }
 
-std::string format_art(Kind kind, const Image& image, const std::vector<std::string>& comments,
-                       const Legend& legend) {
+std::string format_art(Kind kind, const Image& image, const std::vector<std::string>& comments, const Legend& legend) {
   std::string out;
   for (const auto& c : comments) out += "#" + c + "\n";
   out += "kind: " + std::string(kind_name(kind)) + "\n";
@@ -494,12 +493,11 @@ Sources load_sources(const std::filesystem::path& dir, Diagnostics& diags) {
     auto art = parse_art(*text, shown, *sources.legend, diags);
     if (!art) continue;
     if (art->kind != *wanted) {
-      std::string why = sign >= 0 ? "sign " + std::to_string(sign) + " is in the " +
-                                        std::string(kind_name(*wanted)) + " group (0-36 triangle, 37-55 circle, "
+      std::string why = sign >= 0 ? "sign " + std::to_string(sign) + " is in the " + std::string(kind_name(*wanted)) +
+                                        " group (0-36 triangle, 37-55 circle, "
                                         "56-69 plain)"
                                   : name + " holds a " + std::string(kind_name(*wanted));
-      diags.error(at_line(shown, art->kind_line),
-                  "kind is " + std::string(kind_name(art->kind)) + ", but " + why);
+      diags.error(at_line(shown, art->kind_line), "kind is " + std::string(kind_name(art->kind)) + ", but " + why);
       continue;
     }
     if (*slot) {
@@ -567,7 +565,8 @@ Image picture_of(const ArtFile& sign) {
 Image placeholder_picture(int sign, const Sources& sources) {
   Image picture = blank_image(kPictureWidthPx, kPictureHeightPx, kGreyEntry);
   const Kind kind = kind_of_sign(sign);
-  if (kind == Kind::Triangle && sources.triangle_frame) picture = cut(sources.triangle_frame->image, kTrianglePictureRect);
+  if (kind == Kind::Triangle && sources.triangle_frame)
+    picture = cut(sources.triangle_frame->image, kTrianglePictureRect);
   if (kind == Kind::Circle && sources.circle_frame) picture = cut(sources.circle_frame->image, kCirclePictureRect);
   stamp_question_mark(picture);
   return picture;
@@ -588,8 +587,8 @@ std::vector<std::uint8_t> pack(const Sources& sources) {
 
 std::optional<Unpacked> unpack(std::span<const std::uint8_t> bytes, const std::string& file, Diagnostics& diags) {
   if (bytes.size() != kFileBytes) {
-    diags.error(file, "is " + std::to_string(bytes.size()) + " bytes; a sign data file is " +
-                          std::to_string(kFileBytes));
+    diags.error(file,
+                "is " + std::to_string(bytes.size()) + " bytes; a sign data file is " + std::to_string(kFileBytes));
     return std::nullopt;
   }
   Unpacked out;
@@ -685,8 +684,7 @@ void write_sources(const Unpacked& images, const std::filesystem::path& dir, Dia
   emit(kPointerFileName, Kind::Pointer, images.pointer, {" Pointer (unpacked)"});
   for (int n = 0; n < kSignCount; ++n) {
     emit(sign_file_name(n), kind_of_sign(n), images.signs[static_cast<std::size_t>(n)],
-         {" Sign " + std::to_string(n) + ": " + std::string(signquiz::sign_descriptions[n]) +
-          " (unpacked)"});
+         {" Sign " + std::to_string(n) + ": " + std::string(signquiz::sign_descriptions[n]) + " (unpacked)"});
   }
 }
 

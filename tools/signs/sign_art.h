@@ -90,7 +90,7 @@ class Diagnostics {
 // Character → palette entry, one character per entry at most once.
 struct Legend {
   std::array<std::int16_t, 256> entry_of{};  // -1: not in the legend
-  std::array<char, 16> char_of{};            // 0: no character for the entry
+  std::array<char, 16> char_of{};  // 0: no character for the entry
 };
 // The shared legend as data/signs/legend.txt holds it.
 std::string default_legend_text();
@@ -101,7 +101,7 @@ struct ArtFile {
   Kind kind = Kind::Plain;
   Image image;
   std::vector<std::string> comments;  // the text after each '#'
-  int kind_line = 0;       // 1-based line of `kind:`
+  int kind_line = 0;  // 1-based line of `kind:`
   int first_row_line = 0;  // 1-based line of pixel row 0
   // "file:line:column" of pixel (x, y).
   std::string location(int x, int y) const;
@@ -111,8 +111,7 @@ std::optional<ArtFile> parse_art(std::string_view text, const std::string& file,
                                  Diagnostics& diags);
 // Source text of an image: comment lines, the kind line and the rows. Entries the
 // legend has no character for are written as '?', which no legend holds.
-std::string format_art(Kind kind, const Image& image, const std::vector<std::string>& comments,
-                       const Legend& legend);
+std::string format_art(Kind kind, const Image& image, const std::vector<std::string>& comments, const Legend& legend);
 
 struct Sources {
   std::filesystem::path dir;  // where they were read from
@@ -143,8 +142,7 @@ struct Unpacked {
   std::array<Image, kSignCount> signs;
   Image triangle_frame, circle_frame, highlight, pointer;
 };
-std::optional<Unpacked> unpack(std::span<const std::uint8_t> bytes, const std::string& file,
-                               Diagnostics& diags);
+std::optional<Unpacked> unpack(std::span<const std::uint8_t> bytes, const std::string& file, Diagnostics& diags);
 // Writes legend.txt and one source file per image into `dir`.
 void write_sources(const Unpacked& images, const std::filesystem::path& dir, Diagnostics& diags);
 // "NN-words-of-the-description.txt".

@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (missing > 0) {
-    std::printf("signpack: %s written, %zu bytes; %d sign%s missing, drawn as a question mark\n",
-                out.string().c_str(), bytes.size(), missing, missing == 1 ? "" : "s");
+    std::printf("signpack: %s written, %zu bytes; %d sign%s missing, drawn as a question mark\n", out.string().c_str(),
+                bytes.size(), missing, missing == 1 ? "" : "s");
   }
   return 0;
 }

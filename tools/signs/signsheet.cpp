@@ -20,8 +20,8 @@
 #include "platform/hosts/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/render.h"
-#include "tools/signs/sign_art.h"
 #include "signquiz/signs/catalogue.h"
+#include "tools/signs/sign_art.h"
 
 namespace {
 
@@ -142,7 +142,8 @@ struct Sheet {
   void set(int x, int y, std::uint32_t rgb) {
     if (x < 0 || x >= image.width || y < 0) return;
     grow_to(y + 1);
-    image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] = rgb;
+    image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
+        rgb;
   }
 };
 

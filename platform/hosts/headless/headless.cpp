@@ -25,7 +25,8 @@ HeadlessHost::HeadlessHost() { set_start_time(12 * 3600.0); }
 void HeadlessHost::set_start_time(double seconds_after_midnight, std::int64_t epoch_day) {
   // Runs begin on a tick boundary, so that scripted ticks and the program's own
   // tick counts agree exactly.
-  const std::int64_t wanted = epoch_day * kNsPerDay + static_cast<std::int64_t>(std::llround(seconds_after_midnight * 1e9));
+  const std::int64_t wanted =
+      epoch_day * kNsPerDay + static_cast<std::int64_t>(std::llround(seconds_after_midnight * 1e9));
   const HostTime before{wanted - 1, 0};
   start_ns_ = epoch_ns_of_next_tick(before);
   start_day_ns_ = epoch_ns_of_midnight(HostTime{start_ns_, 0});
@@ -120,18 +121,10 @@ HostTime HeadlessHost::now() { return HostTime{now_ns_, 0}; }
 
 void HeadlessHost::deliver(Machine& m, Event& e) {
   switch (e.kind) {
-    case Event::Kind::KeyDown:
-      m.key_event(e.scan_code, true, e.key_word);
-      break;
-    case Event::Kind::KeyUp:
-      m.key_event(e.scan_code, false, 0);
-      break;
-    case Event::Kind::MouseMove:
-      m.mouse_move_to(e.x, e.y);
-      break;
-    case Event::Kind::MouseButtons:
-      m.mouse_buttons(e.buttons);
-      break;
+    case Event::Kind::KeyDown: m.key_event(e.scan_code, true, e.key_word); break;
+    case Event::Kind::KeyUp: m.key_event(e.scan_code, false, 0); break;
+    case Event::Kind::MouseMove: m.mouse_move_to(e.x, e.y); break;
+    case Event::Kind::MouseButtons: m.mouse_buttons(e.buttons); break;
     case Event::Kind::Call:
       if (e.call) e.call(m);
       ++m.input_epoch;

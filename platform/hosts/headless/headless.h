@@ -42,8 +42,8 @@ class HeadlessHost : public Host {
 
   // Script building. Keys: the key word the BIOS gives (scan code high byte).
   // Without a tick the event is delivered at the next wait for input.
-  HeadlessHost& key(std::uint16_t key_word);                         // press + release
-  HeadlessHost& key_at(std::int64_t tick, std::uint16_t key_word);   // press + release
+  HeadlessHost& key(std::uint16_t key_word);  // press + release
+  HeadlessHost& key_at(std::int64_t tick, std::uint16_t key_word);  // press + release
   HeadlessHost& key_down(std::uint16_t key_word, std::int64_t tick = -1);
   HeadlessHost& key_up(std::uint8_t scan_code, std::int64_t tick = -1);
   HeadlessHost& mouse_to(int x, int y, std::int64_t tick = -1);

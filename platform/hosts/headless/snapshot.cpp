@@ -38,7 +38,8 @@ Rgb to_four_by_three(const Rgb& src, int width, int height) {
   auto big = [&](int x, int y) -> std::uint32_t {
     x = std::clamp(x, 0, bw - 1);
     y = std::clamp(y, 0, bh - 1);
-    return src.pixels[static_cast<std::size_t>(y / k) * static_cast<std::size_t>(src.width) + static_cast<std::size_t>(x / k)];
+    return src.pixels[static_cast<std::size_t>(y / k) * static_cast<std::size_t>(src.width) +
+                      static_cast<std::size_t>(x / k)];
   };
   for (int y = 0; y < height; ++y) {
     const double fy = (y + 0.5) * bh / height - 0.5;
@@ -79,7 +80,8 @@ bool write_png(const std::filesystem::path& path, const Rgb& image) {
   std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
+      const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                           static_cast<std::size_t>(x)];
       row[static_cast<std::size_t>(x) * 3 + 0] = static_cast<png_byte>(p >> 16);
       row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
       row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
@@ -96,7 +98,8 @@ std::string text_row(const Machine& m, int row) {
   if (row < 1 || row > kTextRows) return s;
   s.reserve(kTextCols);
   for (int c = 0; c < kTextCols; ++c)
-    s += static_cast<char>(m.text.cells[(static_cast<std::size_t>(row - 1) * kTextCols + static_cast<std::size_t>(c)) * 2]);
+    s += static_cast<char>(
+        m.text.cells[(static_cast<std::size_t>(row - 1) * kTextCols + static_cast<std::size_t>(c)) * 2]);
   return s;
 }
 

@@ -81,7 +81,9 @@ class WindowHost final : public Host {
   // again while no report of it comes (a window manager busy starting may lose
   // the first request).
   WindowHost(SDL_Window* window, bool hold_until_exposed, bool mapped_here)
-      : window_(window), awaiting_map_(mapped_here), mapped_at_ns_(clock_.now().epoch_ns),
+      : window_(window),
+        awaiting_map_(mapped_here),
+        mapped_at_ns_(clock_.now().epoch_ns),
         exposed_(!hold_until_exposed) {}
   ~WindowHost() override {
     if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
@@ -330,8 +332,8 @@ class WindowHost final : public Host {
         if (xs.first >= xs.last || ys.first >= ys.last) continue;
         scale_region(source_.data(), source_size_.width_px, taps_, xs.first, xs.last, ys.first, ys.last, picture,
                      stride_px);
-        rects_.push_back(SDL_Rect{plan_.dest.x_px + xs.first, plan_.dest.y_px + ys.first, xs.last - xs.first,
-                                  ys.last - ys.first});
+        rects_.push_back(
+            SDL_Rect{plan_.dest.x_px + xs.first, plan_.dest.y_px + ys.first, xs.last - xs.first, ys.last - ys.first});
       }
     }
     if (direct) {
@@ -465,33 +467,24 @@ class WindowHost final : public Host {
 
   Delivered handle(Machine& m, const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT:
-        close();
+      case SDL_QUIT: close();
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            close();
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            return release_everything(m);
-          case SDL_WINDOWEVENT_LEAVE:
-            show_system_pointer(true);
-            return Delivered::Nothing;
+          case SDL_WINDOWEVENT_CLOSE: close();
+          case SDL_WINDOWEVENT_FOCUS_LOST: return release_everything(m);
+          case SDL_WINDOWEVENT_LEAVE: show_system_pointer(true); return Delivered::Nothing;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-            window_changed_ = true;
-            return Delivered::Nothing;
+          case SDL_WINDOWEVENT_MAXIMIZED: window_changed_ = true; return Delivered::Nothing;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
             awaiting_map_ = false;
             contents_lost_ = true;
             return Delivered::Nothing;
-          default:
-            return Delivered::Nothing;
+          default: return Delivered::Nothing;
         }
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        return handle_key(m, e.key);
+      case SDL_KEYUP: return handle_key(m, e.key);
       case SDL_MOUSEMOTION: {
         show_system_pointer(!(m.mode == VideoMode::Ega640x350 && is_over_picture(e.motion.x, e.motion.y)));
         const Point p = to_screen(e.motion.x, e.motion.y);
@@ -512,8 +505,7 @@ class WindowHost final : public Host {
         m.mouse_buttons(buttons_);
         return Delivered::Discrete;
       }
-      default:
-        return Delivered::Nothing;
+      default: return Delivered::Nothing;
     }
   }
 
@@ -707,7 +699,7 @@ int run_in_window(const char* title, int (*entry)()) {
   // window ends the program, with status 0. Ours end it as the signal does.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  struct sigaction ours{};
+  struct sigaction ours {};
   ours.sa_handler = on_ending_signal;
   sigemptyset(&ours.sa_mask);
   ours.sa_flags = static_cast<int>(SA_RESETHAND);  // a second one ends the process at once

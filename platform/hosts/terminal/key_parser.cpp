@@ -122,7 +122,7 @@ std::optional<Set1Key> tilde_key(int n) {
     case 24: return Set1Key{scan::kF12, false};
     default: break;
   }
-  if (n >= 11 && n <= 15) return Set1Key{static_cast<std::uint8_t>(scan::kF1 + (n - 11)), false};      // F1..F5
+  if (n >= 11 && n <= 15) return Set1Key{static_cast<std::uint8_t>(scan::kF1 + (n - 11)), false};  // F1..F5
   if (n >= 17 && n <= 21) return Set1Key{static_cast<std::uint8_t>(scan::kF1 + 5 + (n - 17)), false};  // F6..F10
   return std::nullopt;
 }
@@ -193,7 +193,7 @@ Action full_report_action(int event_type) {
 }
 
 // The keypad's keys of the digits 0..9.
-constexpr std::uint8_t kKeypadDigits[10] = {scan::kInsert, scan::kEnd,     scan::kDown,  scan::kPageDown, scan::kLeft,
+constexpr std::uint8_t kKeypadDigits[10] = {scan::kInsert,  scan::kEnd,   scan::kDown, scan::kPageDown, scan::kLeft,
                                             scan::kKeypad5, scan::kRight, scan::kHome, scan::kUp,       scan::kPageUp};
 
 // A keypad key as the user meant it: its digit (Num Lock on) or its cursor key.
@@ -328,7 +328,7 @@ Parsed parse_csi(std::string_view b, bool at_end, bool full) {
   if (i == n) return at_end ? dropped(n) : wait_for_more();
   const std::uint8_t final_byte = at(i);
   if (final_byte != '$' && !is_final_byte(final_byte)) return dropped(i);  // broken off: drop what came
-  if (i != params_end && final_byte != '$') return dropped(i + 1);       // intermediates: no key of ours
+  if (i != params_end && final_byte != '$') return dropped(i + 1);  // intermediates: no key of ours
   return csi_key(i + 1, b.substr(2, params_end - 2), final_byte, full);
 }
 
@@ -404,11 +404,16 @@ std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) cons
       p = at_end ? one_character(1, kEsc, false) : wait_for_more();
     } else {
       const auto d = static_cast<std::uint8_t>(b[1]);
-      if (d == '[') p = parse_csi(b, at_end, full_reports_);
-      else if (d == 'O') p = parse_ss3(b, at_end);
-      else if (d == kEsc) p = one_character(1, kEsc, false);  // Escape, then whatever the next ESC starts
-      else if (d >= 0x80) p = skip_utf8(b, 1, at_end);
-      else p = one_character(2, d, true);
+      if (d == '[')
+        p = parse_csi(b, at_end, full_reports_);
+      else if (d == 'O')
+        p = parse_ss3(b, at_end);
+      else if (d == kEsc)
+        p = one_character(1, kEsc, false);  // Escape, then whatever the next ESC starts
+      else if (d >= 0x80)
+        p = skip_utf8(b, 1, at_end);
+      else
+        p = one_character(2, d, true);
     }
   } else if (c >= 0x80) {
     p = skip_utf8(b, 0, at_end);

@@ -27,18 +27,18 @@ struct PcKey {
 
 struct InputEvent {
   enum class Kind : std::uint8_t {
-    Key,        // a key stroke for the machine
+    Key,  // a key stroke for the machine
     Interrupt,  // Ctrl+C: the user breaks off the program
-    Suspend,    // Ctrl+Z: the user wants the shell for a while
+    Suspend,  // Ctrl+Z: the user wants the shell for a while
     KeyboardProtocolReply,  // the terminal answered the query for its keyboard protocol
     DeviceAttributesReply,  // the terminal answered the device attributes query
   };
   // What happened to the key. A terminal reports presses only, unless it speaks
   // the keyboard protocol that also reports repeats and releases.
   enum class Action : std::uint8_t {
-    Typed,    // pressed; its release is never told
-    Press,    // pressed; a Release follows
-    Repeat,   // held: the keyboard's auto-repeat
+    Typed,  // pressed; its release is never told
+    Press,  // pressed; a Release follows
+    Repeat,  // held: the keyboard's auto-repeat
     Release,
   };
   Kind kind = Kind::Key;

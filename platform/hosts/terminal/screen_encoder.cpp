@@ -70,7 +70,8 @@ void ScreenEncoder::clear_screen(std::string& out) {
 void ScreenEncoder::move_to(int row, int col, std::string& out) {
   if (cursor_known_ && cursor_row_ == row && cursor_col_ == col) return;
   // Candidates, cheapest wins; CUP always works.
-  std::size_t best_len = static_cast<std::size_t>(3 + (row + 1 < 10 ? 1 : 2) + (col == 0 ? 0 : 1 + (col + 1 < 10 ? 1 : 2)));
+  std::size_t best_len =
+      static_cast<std::size_t>(3 + (row + 1 < 10 ? 1 : 2) + (col == 0 ? 0 : 1 + (col + 1 < 10 ? 1 : 2)));
   char best = 'H';
   int best_n = 0;
   const auto consider = [&](char f, int n) {
@@ -83,8 +84,10 @@ void ScreenEncoder::move_to(int row, int col, std::string& out) {
   };
   if (cursor_known_) {
     if (row == cursor_row_) {
-      if (col > cursor_col_) consider('C', col - cursor_col_);
-      else consider('D', cursor_col_ - col);
+      if (col > cursor_col_)
+        consider('C', col - cursor_col_);
+      else
+        consider('D', cursor_col_ - col);
       consider('G', col + 1);
     } else if (row > cursor_row_) {
       if (col == 0) consider('E', row - cursor_row_);
@@ -123,14 +126,18 @@ void ScreenEncoder::set_pen(std::uint8_t attribute, bool blank, std::string& out
   };
   if (set_fg) {
     separate();
-    if (mode_ == ColorMode::Rgb24) append_rgb(38, fg, out);
-    else append_number((fg < 8 ? 30 : 90) + ansi_index(fg & 7), out);
+    if (mode_ == ColorMode::Rgb24)
+      append_rgb(38, fg, out);
+    else
+      append_number((fg < 8 ? 30 : 90) + ansi_index(fg & 7), out);
     pen_.fg = fg;
   }
   if (set_bg) {
     separate();
-    if (mode_ == ColorMode::Rgb24) append_rgb(48, bg, out);
-    else append_number(40 + ansi_index(bg), out);
+    if (mode_ == ColorMode::Rgb24)
+      append_rgb(48, bg, out);
+    else
+      append_number(40 + ansi_index(bg), out);
     pen_.bg = bg;
   }
   if (set_blink) {
@@ -222,8 +229,7 @@ void ScreenEncoder::render_size_message(int cols, int rows, std::string& out) {
   now += " x ";
   append_number(rows, now);
   // Words, with each size kept whole, laid into lines of `cols` from the top left.
-  const std::string words[] = {"This", "needs", "a",  "terminal", "of", "at",  "least",
-                               need,   "it",    "is", now,        "now."};
+  const std::string words[] = {"This", "needs", "a", "terminal", "of", "at", "least", need, "it", "is", now, "now."};
   const std::size_t width = cols > 0 ? static_cast<std::size_t>(cols) : std::size_t{80};
   std::vector<std::string> lines(1);
   for (const std::string& w : words) {

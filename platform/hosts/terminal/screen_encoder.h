@@ -18,7 +18,7 @@ namespace pc::term {
 
 enum class ColorMode : std::uint8_t {
   Ansi16,  // SGR 30-37/90-97 and 40-47: the terminal's own 16 colours
-  Rgb24,   // SGR 38;2 and 48;2: the adapter's exact colours
+  Rgb24,  // SGR 38;2 and 48;2: the adapter's exact colours
 };
 
 // The text cursor as the program set it.

@@ -72,7 +72,7 @@ constexpr char kResizeRequest[] = "\x1b[8;25;80t";
 // What the signal handlers touch: plain data, set up before they are installed.
 struct SignalShared {
   termios saved{};  // the terminal's modes as we found them
-  termios raw{};    // ours
+  termios raw{};  // ours
   volatile sig_atomic_t active = 0;  // the terminal is in our modes
   volatile sig_atomic_t refresh = 0;  // resized or resumed: redraw
   volatile sig_atomic_t full_reports = 0;  // the keyboard protocol's reports are on
@@ -227,8 +227,8 @@ void on_continue(int) {
 }
 
 // Signals whose default action ends the process, crashes among them.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE,
-                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGPIPE,   SIGALRM, SIGUSR1,
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,
+                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,    SIGPIPE, SIGALRM, SIGUSR1,
                                   SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 constexpr std::size_t kSignalCount = std::size(kEndingSignals) + std::size(kOtherSignals);
@@ -286,7 +286,7 @@ class TerminalHost final : public Host {
   std::string last_typed_;
   std::int64_t last_typed_ns_ = 0;
   hosts::WallClock clock_;
-  struct sigaction previous_[kSignalCount]{};
+  struct sigaction previous_[kSignalCount] {};
   bool installed_[kSignalCount]{};
   stack_t previous_stack_{};
   bool own_stack_ = false;
@@ -503,12 +503,8 @@ bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
           parser_.set_full_key_reports(true);
         }
         break;
-      case InputEvent::Kind::DeviceAttributesReply:
-        awaiting_reply_ = false;
-        break;
-      case InputEvent::Kind::Key:
-        any = deliver_key(m, e) || any;
-        break;
+      case InputEvent::Kind::DeviceAttributesReply: awaiting_reply_ = false; break;
+      case InputEvent::Kind::Key: any = deliver_key(m, e) || any; break;
     }
   }
   events.clear();
@@ -524,11 +520,8 @@ bool TerminalHost::deliver_key(Machine& m, const InputEvent& e) {
       // As a PC keyboard's own auto-repeat does: the make code again.
       m.key_event(e.key.scan_code, true, e.key.key_word);
       return true;
-    case InputEvent::Action::Release:
-      m.key_event(e.key.scan_code, false, 0);
-      return true;
-    case InputEvent::Action::Typed:
-      break;
+    case InputEvent::Action::Release: m.key_event(e.key.scan_code, false, 0); return true;
+    case InputEvent::Action::Typed: break;
   }
   const std::int64_t t = monotonic_ns();
   const bool repeat = e.bytes == last_typed_ && t - last_typed_ns_ < kAutoRepeatNs;

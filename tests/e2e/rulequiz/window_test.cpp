@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/closing_screen.h"
-#include "platform/machine.h"
-#include "platform/text_video.h"
 #include "platform/hosts/headless/headless.h"
 #include "platform/hosts/sdl/view.h"
+#include "platform/machine.h"
+#include "platform/text_video.h"
 #include "tests/e2e/support/x_session.h"
 #include "tests/rulequiz/quiz_harness.h"
 
@@ -29,7 +29,9 @@ using namespace std::chrono_literals;
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB
-  std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  std::uint32_t at(int x, int y) const {
+    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 
 // The mean colour of each of the 80 × 25 cells of a picture occupying `r`.
@@ -158,8 +160,10 @@ TEST_F(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
   std::copy(image.begin(), image.end(), title.text.cells.begin());
   const CellColours want_title = expected_cells(title);
   int title_diff = -1;
-  ASSERT_TRUE(wait_for([&](const CellColours& c) { return (title_diff = differing_cells(c, want_title, 24)) <= kFewCells; }))
-      << "the title never showed: " << title_diff << " cells differ";
+  ASSERT_TRUE(wait_for([&](const CellColours& c) {
+    return (title_diff = differing_cells(c, want_title, 24)) <= kFewCells;
+  })) << "the title never showed: "
+      << title_diff << " cells differ";
 
   type("space");
   for (int position = 1; position <= 20; ++position) {
@@ -195,8 +199,10 @@ TEST_F(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
   host.call([&](pc::Machine&) {
     const CellColours want_closing = expected_cells(closing);
     int diff = -1;
-    EXPECT_TRUE(wait_for([&](const CellColours& c) { return (diff = differing_cells(c, want_closing, 24)) <= kFewCells; }))
-        << "the closing screen differs from the headless one in " << diff << " cells";
+    EXPECT_TRUE(wait_for([&](const CellColours& c) {
+      return (diff = differing_cells(c, want_closing, 24)) <= kFewCells;
+    })) << "the closing screen differs from the headless one in "
+        << diff << " cells";
   });
   host.key(0x1C0D);
   pc::headless::run_body(closing, host, []() -> int {

@@ -80,8 +80,8 @@ class SignquizWindow : public ::testing::Test {
 
   // The program's exit status once it has ended within `seconds`, else -1.
   int quiz_exit(double seconds) {
-    const auto status =
-        quiz_.wait_exit(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+    const auto status = quiz_.wait_exit(
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     stderr_ += quiz_.read_all_stderr();
     return status.value_or(-1);
   }
@@ -220,7 +220,8 @@ bool instructions(const pc::Machine& m) {
 }
 bool score_box(const pc::Machine& m) {
   return shows_text(m, "HERE IS YOUR SCORE", 320, 110, Justify::Centre, 15) &&
-         shows_text(m, "You scored", 224, 165, Justify::Left, 15) && shows_text(m, "out of 20", 336, 165, Justify::Left, 15) &&
+         shows_text(m, "You scored", 224, 165, Justify::Left, 15) &&
+         shows_text(m, "out of 20", 336, 165, Justify::Left, 15) &&
          shows_text(m, "Press SPACE BAR to try again or  ESCAPE to quit", 320, 230, Justify::Centre, 15);
 }
 
@@ -246,8 +247,9 @@ TEST_F(SignquizWindow, WholeKeyboardTestThenTheClosingScreen) {
   ASSERT_TRUE(wait_for(kDuringTest, instructions, kSeen, "instructions")) << "instructions box";
   key("space");
   for (int n = 1; n <= 20; ++n) {
-    ASSERT_TRUE(wait_for(kDuringTest, [n](const pc::Machine& m) { return question_number(m) == n && verdict(m) == Verdict::None; },
-                         kSeen, n == 1 ? "grid-board" : ""))
+    ASSERT_TRUE(wait_for(
+        kDuringTest, [n](const pc::Machine& m) { return question_number(m) == n && verdict(m) == Verdict::None; },
+        kSeen, n == 1 ? "grid-board" : ""))
         << "question " << n;
     key("Return");
   }
@@ -274,13 +276,18 @@ TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
   key("F1");
   ASSERT_TRUE(wait_for(kStandard, test_menu, kSeen, "test-menu"));
   key("F1");
-  ASSERT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) {
-    return instructions(m) && shows_text(m, "Press a MOUSE BUTTON to begin or  ESCAPE to quit", 128, 234, Justify::Left, 15);
-  }, kSeen, "instructions"));
+  ASSERT_TRUE(wait_for(
+      kDuringTest,
+      [](const pc::Machine& m) {
+        return instructions(m) &&
+               shows_text(m, "Press a MOUSE BUTTON to begin or  ESCAPE to quit", 128, 234, Justify::Left, 15);
+      },
+      kSeen, "instructions"));
   // The box takes a press only 18 ticks (about a second) after it opened.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   click();
-  ASSERT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) { return question_number(m) == 1; }, kSeen, "first-question"));
+  ASSERT_TRUE(wait_for(
+      kDuringTest, [](const pc::Machine& m) { return question_number(m) == 1; }, kSeen, "first-question"));
   // Inside the picture of cell 23 (white in the fixture art).
   const Point p = lattice_point(signquiz::TestKind::MatchSign, 23);
   mouse_onto(p.x, p.y);
@@ -294,7 +301,8 @@ TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
     if (judged) graphics(kDuringTest, "judged");
   }
   EXPECT_TRUE(judged) << "no CORRECT or WRONG after the click";
-  EXPECT_TRUE(wait_for(kDuringTest, [](const pc::Machine& m) { return question_number(m) == 2; }, kSeen, "second-question"));
+  EXPECT_TRUE(wait_for(
+      kDuringTest, [](const pc::Machine& m) { return question_number(m) == 2; }, kSeen, "second-question"));
   key("Escape");
   int off = -1;
   EXPECT_TRUE(wait_for_text(headless_closing_screen(true), kSeen, "closing-screen", &off)) << off << " cells differ";

@@ -50,7 +50,7 @@ std::string runtime_dir() {
 struct Case {
   const char* name;
   std::vector<std::string> env;  // NAME=value set, bare NAME removed
-  std::string says;              // the line names what was tried
+  std::string says;  // the line names what was tried
 };
 
 std::vector<Case> cases() {
@@ -89,7 +89,8 @@ TEST(NoDisplay, EachProgramSaysSoOnOneLineAndEndsWithStatusOne) {
 TEST(NoDisplay, AnInvisibleDriverRunsWhenTheUserNamesIt) {
   for (const char* named : {"offscreen", "dummy", "x11,offscreen"}) {
     SCOPED_TRACE(named);
-    Child child({(kBuild / "signquiz").string()}, {"DISPLAY", "WAYLAND_DISPLAY", std::string("SDL_VIDEODRIVER=") + named});
+    Child child({(kBuild / "signquiz").string()},
+                {"DISPLAY", "WAYLAND_DISPLAY", std::string("SDL_VIDEODRIVER=") + named});
     ASSERT_TRUE(child.started());
     EXPECT_FALSE(child.wait_exit(Clock::now() + 2s).has_value()) << child.read_all_stderr();
     child.kill_now();

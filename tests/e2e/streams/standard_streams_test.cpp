@@ -64,9 +64,7 @@ pid_t start(const Start& s, const fs::path& cwd, const std::string& display) {
         if (n > 2) ::close(n);
         break;
       }
-      case Stream::Closed:
-        ::close(fd);
-        break;
+      case Stream::Closed: ::close(fd); break;
       case Stream::UnreadPipe: {
         int p[2];
         if (::pipe(p) != 0) _exit(126);
@@ -144,18 +142,17 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
 
 constexpr Stream N = Stream::Null, C = Stream::Closed, P = Stream::UnreadPipe;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StandardStreams,
-    ::testing::Values(Start{"SignsStderrClosed", kSign, kSignTitle, true, N, N, C},
-                      Start{"SignsStderrClosedNoData", kSign, kSignTitle, false, N, N, C},
-                      Start{"SignsAllClosedNoData", kSign, kSignTitle, false, C, C, C},
-                      Start{"SignsStdinClosed", kSign, kSignTitle, true, C, N, N},
-                      Start{"SignsStdoutClosedNoData", kSign, kSignTitle, false, N, C, N},
-                      Start{"SignsStderrUnreadPipeNoData", kSign, kSignTitle, false, N, N, P},
-                      Start{"RulesStderrClosed", kRules, kRulesTitle, true, N, N, C},
-                      Start{"RulesStderrClosedNoData", kRules, kRulesTitle, false, N, N, C},
-                      Start{"RulesAllClosedNoData", kRules, kRulesTitle, false, C, C, C},
-                      Start{"RulesStderrUnreadPipeNoData", kRules, kRulesTitle, false, N, N, P}),
-    [](const ::testing::TestParamInfo<Start>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StandardStreams,
+                         ::testing::Values(Start{"SignsStderrClosed", kSign, kSignTitle, true, N, N, C},
+                                           Start{"SignsStderrClosedNoData", kSign, kSignTitle, false, N, N, C},
+                                           Start{"SignsAllClosedNoData", kSign, kSignTitle, false, C, C, C},
+                                           Start{"SignsStdinClosed", kSign, kSignTitle, true, C, N, N},
+                                           Start{"SignsStdoutClosedNoData", kSign, kSignTitle, false, N, C, N},
+                                           Start{"SignsStderrUnreadPipeNoData", kSign, kSignTitle, false, N, N, P},
+                                           Start{"RulesStderrClosed", kRules, kRulesTitle, true, N, N, C},
+                                           Start{"RulesStderrClosedNoData", kRules, kRulesTitle, false, N, N, C},
+                                           Start{"RulesAllClosedNoData", kRules, kRulesTitle, false, C, C, C},
+                                           Start{"RulesStderrUnreadPipeNoData", kRules, kRulesTitle, false, N, N, P}),
+                         [](const ::testing::TestParamInfo<Start>& p) { return std::string(p.param.name); });
 
 }  // namespace

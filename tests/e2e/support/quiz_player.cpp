@@ -58,7 +58,7 @@ std::vector<Stop> play(pc::Machine& m, pc::headless::HeadlessHost& host, const P
       const int correct = rulequiz::correct_answer(rulequiz::state().current_question);
       const Answer a = policy.answer(std::stoi(state.substr(9)));
       s.right_answer = a == Answer::Right;
-      s.key = a == Answer::Escape ? kEscape
+      s.key = a == Answer::Escape  ? kEscape
               : a == Answer::Right ? typed(static_cast<char>('0' + correct))
                                    : typed(static_cast<char>('0' + correct % 5 + 1));
     } else if (state.rfind("wrong ", 0) == 0) {

@@ -91,8 +91,10 @@ void apply_sgr(const std::vector<int>& n, Cell& pen) {
 std::string shell_quote(const std::string& s) {
   std::string q = "'";
   for (const char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
@@ -149,9 +151,12 @@ Screen parse_capture(const std::string& text, int width, int height) {
     }
     char32_t cp = c;
     std::size_t len = 1;
-    if ((c & 0xE0) == 0xC0) cp = c & 0x1F, len = 2;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, len = 3;
-    else if ((c & 0xF8) == 0xF0) cp = c & 0x07, len = 4;
+    if ((c & 0xE0) == 0xC0)
+      cp = c & 0x1F, len = 2;
+    else if ((c & 0xF0) == 0xE0)
+      cp = c & 0x0F, len = 3;
+    else if ((c & 0xF8) == 0xF0)
+      cp = c & 0x07, len = 4;
     for (std::size_t k = 1; k < len && i + k < text.size(); ++k)
       cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     if (col < width) {
@@ -224,8 +229,7 @@ bool Session::wait_for_text(const std::string& utf8, Screen* last, std::chrono::
   return wait_for([&utf8](const Screen& s) { return s.contains(utf8); }, last, limit);
 }
 
-bool Session::wait_for_format(const std::string& fmt, const std::string& value,
-                              std::chrono::milliseconds limit) const {
+bool Session::wait_for_format(const std::string& fmt, const std::string& value, std::chrono::milliseconds limit) const {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (format(fmt) != value) {
     if (std::chrono::steady_clock::now() > until) return false;

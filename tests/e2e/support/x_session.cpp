@@ -221,7 +221,7 @@ XSession::XSession(const std::vector<std::string>& window_manager, const std::st
   if (mkdtemp(dir_template) != nullptr) config_dir_ = dir_template;
   const std::string candidate = ":" + number;
   const std::vector<std::string> wm_env = {"DISPLAY=" + candidate, "XDG_CONFIG_HOME=" + config_dir_,
-                                            "HOME=" + config_dir_};
+                                           "HOME=" + config_dir_};
   wm_ = Child(window_manager, wm_env);
   display_ = candidate;
   // The window manager is up once it has claimed the screen: within a bound that
@@ -235,8 +235,7 @@ XSession::XSession(const std::vector<std::string>& window_manager, const std::st
     if (const auto ended = wm_.wait_exit(Clock::now())) {
       if (starts == 3) {
         error_ = window_manager[0] + " ended with status " + std::to_string(*ended) +
-                 " three times before it took the screen: " +
-                 wm_.read_all_stderr();
+                 " three times before it took the screen: " + wm_.read_all_stderr();
         display_.clear();
         return;
       }
@@ -355,7 +354,8 @@ std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& b) {
     return std::nullopt;
   const std::size_t data = static_cast<std::size_t>(header_size) + static_cast<std::size_t>(colors) * 12;
   if (b.size() < data + static_cast<std::size_t>(bytes_per_line) * height) return std::nullopt;
-  Shot s{static_cast<int>(width), static_cast<int>(height), std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  Shot s{static_cast<int>(width), static_cast<int>(height),
+         std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
   // The 24 colour bits are the low three bytes of a pixel: bytes 0..2 when the
   // least significant byte comes first (byte order 0), else the last three.
   const std::size_t low = byte_order == 0 ? 0 : pixel_bytes - 3;

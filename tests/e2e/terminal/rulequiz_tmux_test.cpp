@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,8 +28,8 @@
 #include "platform/hosts/headless/headless.h"
 #include "platform/machine.h"
 #include "tests/e2e/support/quiz_player.h"
-#include "tests/terminal/reference_glyphs.h"
 #include "tests/e2e/support/tmux_session.h"
+#include "tests/terminal/reference_glyphs.h"
 
 namespace {
 
@@ -80,8 +80,7 @@ std::string first_differences(const std::vector<std::string>& d) {
 }
 
 std::int64_t epoch_seconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // The quiz started in the pane, up to its first question: the title checked
@@ -260,10 +259,13 @@ TEST(RulequizInTmux, ATerminalTooSmallSaysSoAndRedrawsWhenResized) {
   ASSERT_FALSE(title_run.empty());
   t.shell("./rulequiz");
   tmux::Screen last;
-  EXPECT_TRUE(t.wait_for([](const tmux::Screen& s) {
-    const std::string line = s.text(1);
-    return line.find("80 x 25") != std::string::npos && line.find("70 x 20") != std::string::npos;
-  }, &last)) << last.text(1);
+  EXPECT_TRUE(t.wait_for(
+      [](const tmux::Screen& s) {
+        const std::string line = s.text(1);
+        return line.find("80 x 25") != std::string::npos && line.find("70 x 20") != std::string::npos;
+      },
+      &last))
+      << last.text(1);
   for (int r = 2; r <= last.height; ++r) EXPECT_EQ(last.text(r), std::string(70, ' ')) << "row " << r;
   // A key typed while the message shows answers nothing: the title is still
   // there once the terminal is big enough.
@@ -272,15 +274,18 @@ TEST(RulequizInTmux, ATerminalTooSmallSaysSoAndRedrawsWhenResized) {
   t.resize(24, 10);
   const std::string narrow = "This needs a terminal of at least 80 x 25; it is 24 x 10 now.";
   std::string joined;
-  EXPECT_TRUE(t.wait_for([&](const tmux::Screen& s) {
-    joined.clear();
-    for (int r = 1; r <= s.height; ++r) {
-      std::string line = s.text(r);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      if (!line.empty()) joined += (joined.empty() ? "" : " ") + line;
-    }
-    return joined == narrow;
-  }, &last)) << joined;
+  EXPECT_TRUE(t.wait_for(
+      [&](const tmux::Screen& s) {
+        joined.clear();
+        for (int r = 1; r <= s.height; ++r) {
+          std::string line = s.text(r);
+          while (!line.empty() && line.back() == ' ') line.pop_back();
+          if (!line.empty()) joined += (joined.empty() ? "" : " ") + line;
+        }
+        return joined == narrow;
+      },
+      &last))
+      << joined;
   t.resize(100, 30);
   EXPECT_TRUE(shows(t, title_run[0].screen, "title after the resize"));
   t.keys("C-c");
@@ -295,7 +300,9 @@ TEST(RulequizInTmux, AFrameFullOfControlBytesChangesNothingInTheTerminal) {
   // keypad, charsets, reset; as 7-bit and 8-bit controls.
   const std::string attack =
       "\x1b]2;OWNED\x07\x1b]0;OWNED\x1b\\\x1b[?1049l\x1b[?25h\x1b[?7l\x1b[4h\x1b[?6h\x1b[5;10r\x1b[?1000h"
-      "\x1b[?1006h\x1b=\x1b[?1h\x0e\x1b(0\x9b?1000h\x9d" "2;OWNED\x9c\x1b" "c\r\n\b\t\x07";
+      "\x1b[?1006h\x1b=\x1b[?1h\x0e\x1b(0\x9b?1000h\x9d"
+      "2;OWNED\x9c\x1b"
+      "c\r\n\b\t\x07";
   std::string bytes;
   while (bytes.size() < pc::kTextScreenBytes) bytes += attack;
   bytes.resize(pc::kTextScreenBytes);
@@ -443,8 +450,8 @@ TEST(RulequizInTmux, StandardInputClosedInMidRunStillRestoresTheTerminal) {
   const std::string before = stty_modes(t, dir / "before");
   ASSERT_FALSE(before.empty());
   // Preloaded ahead of any sanitizer runtime, which is told not to mind.
-  t.shell("ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
-          tmux::shell_quote(CLOSE_STDIN_SHIM) + " " + tmux::shell_quote(kProgram));
+  t.shell("ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" + tmux::shell_quote(CLOSE_STDIN_SHIM) +
+          " " + tmux::shell_quote(kProgram));
   ASSERT_TRUE(shows(t, title_screen(), "title"));
   const int pid = t.foreground_child();
   ASSERT_GT(pid, 0);
@@ -663,8 +670,8 @@ TEST(RulequizOnAPty, ATerminalTooSmallIsAskedToGrowAndTheWayOutLeavesItBlank) {
 TEST(RulequizChooser, NeitherATerminalNorADisplayIsOneLineAndStatus1) {
   const fs::path err = fs::temp_directory_path() / ("rulequiz-chooser-" + std::to_string(::getpid()));
   const std::string cmd = "cd " + tmux::shell_quote(kBuildDir.string()) +
-                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          tmux::shell_quote(kProgram) + " </dev/null >/dev/null 2>" + tmux::shell_quote(err.string());
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + tmux::shell_quote(kProgram) +
+                          " </dev/null >/dev/null 2>" + tmux::shell_quote(err.string());
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

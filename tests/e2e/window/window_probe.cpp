@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "platform/bios_keyboard.h"
-#include "platform/machine.h"
-#include "platform/text_video.h"
 #include "platform/graphics.h"
 #include "platform/hosts/sdl/sdl_host.h"
+#include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/text_video.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ void draw_text_screen() {
   text(5, 12, "The quick brown fox jumps over the lazy dog. 0123456789", 0x1E);
   text(5, 23, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz", 0x1B);
   // A single-line box with a cross, and a blinking word.
-  const std::uint8_t box[3][5] = {{0xDA, 0xC4, 0xC2, 0xC4, 0xBF}, {0xC3, 0xC4, 0xC5, 0xC4, 0xB4}, {0xC0, 0xC4, 0xC1, 0xC4, 0xD9}};
+  const std::uint8_t box[3][5] = {
+      {0xDA, 0xC4, 0xC2, 0xC4, 0xBF}, {0xC3, 0xC4, 0xC5, 0xC4, 0xB4}, {0xC0, 0xC4, 0xC1, 0xC4, 0xD9}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 5; ++c) put(70 + c, 11 + r, box[r][c], 0x1F);
   text(62, 23, "BLINK", 0x9F);

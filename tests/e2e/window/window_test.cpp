@@ -39,12 +39,20 @@ struct Screen {
   std::vector<Probe> probes;
 };
 
-const Screen kGraphics{"graphics", 640, 350,
-                       {{160, 100, 0xAAAAAA}, {480, 100, 0xFFFF55}, {160, 250, 0xFF5555}, {480, 250, 0x00AA00},
-                        {320, 20, 0x0000AA}, {320, 175, 0x0000AA}}};
-const Screen kText{"text", 720, 400,
-                   {{180, 112, 0xAAAAAA}, {540, 112, 0xAA5500}, {180, 280, 0xFFFF55}, {540, 280, 0xFF5555},
-                    {360, 88, 0x0000AA}}};
+const Screen kGraphics{"graphics",
+                       640,
+                       350,
+                       {{160, 100, 0xAAAAAA},
+                        {480, 100, 0xFFFF55},
+                        {160, 250, 0xFF5555},
+                        {480, 250, 0x00AA00},
+                        {320, 20, 0x0000AA},
+                        {320, 175, 0x0000AA}}};
+const Screen kText{
+    "text",
+    720,
+    400,
+    {{180, 112, 0xAAAAAA}, {540, 112, 0xAA5500}, {180, 280, 0xFFFF55}, {540, 280, 0xFF5555}, {360, 88, 0x0000AA}}};
 
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // inclusive-exclusive, root coordinates
@@ -83,7 +91,9 @@ std::string check_picture(const Shot& shot, const Geometry& g, const Screen& scr
     why << "picture " << b.width() << "x" << b.height() << " is not 4:3; ";
   const bool fills_width = b.width() == g.width;
   const bool fills_height = b.height() == g.height;
-  if (!fills_width && !fills_height) why << "picture " << b.width() << "x" << b.height() << " does not fill the window " << g.width << "x" << g.height << "; ";
+  if (!fills_width && !fills_height)
+    why << "picture " << b.width() << "x" << b.height() << " does not fill the window " << g.width << "x" << g.height
+        << "; ";
   const int left_bar = b.x0 - g.x, right_bar = g.x + g.width - b.x1;
   const int top_bar = b.y0 - g.y, bottom_bar = g.y + g.height - b.y1;
   if (std::abs(left_bar - right_bar) > 1 || std::abs(top_bar - bottom_bar) > 1)
@@ -164,7 +174,8 @@ class WindowTest : public ::testing::Test {
     do {
       x_.run({"xdotool", "windowactivate", "--sync", window_});
       const auto active = x_.run({"xdotool", "getwindowfocus"});
-      if (active && std::strtoul(active->c_str(), nullptr, 10) == std::strtoul(window_.c_str(), nullptr, 10)) return true;
+      if (active && std::strtoul(active->c_str(), nullptr, 10) == std::strtoul(window_.c_str(), nullptr, 10))
+        return true;
       std::this_thread::sleep_for(50ms);
     } while (Clock::now() < deadline);
     return false;
@@ -221,7 +232,8 @@ class WindowTest : public ::testing::Test {
 
   void toggle_fullscreen_with(const std::string& keys, bool now_full) {
     xdo({"key", keys});
-    const Geometry g = wait_for_geometry([&](const Geometry& c) { return (c.width == 1280 && c.height == 1024) == now_full; });
+    const Geometry g =
+        wait_for_geometry([&](const Geometry& c) { return (c.width == 1280 && c.height == 1024) == now_full; });
     ASSERT_EQ(g.width == 1280 && g.height == 1024, now_full) << keys;
   }
 
@@ -300,8 +312,8 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
   xdo({"key", "n", "shift+n", "Escape", "space", "F1", "F2"});
   EXPECT_TRUE(expect_lines({"key 316E", "key 314E", "key 011B", "key 3920", "key 3B00", "key 3C00"}));
   xdo({"key", "1", "2", "3", "4", "5", "Up", "Left", "Right", "Down"});
-  EXPECT_TRUE(expect_lines({"key 0231", "key 0332", "key 0433", "key 0534", "key 0635", "key 4800", "key 4B00",
-                            "key 4D00", "key 5000"}));
+  EXPECT_TRUE(expect_lines(
+      {"key 0231", "key 0332", "key 0433", "key 0534", "key 0635", "key 4800", "key 4B00", "key 4D00", "key 5000"}));
   // F11 is the host's: the program sees neither its press nor its release.
   {
     const std::size_t from = seen_.size();
