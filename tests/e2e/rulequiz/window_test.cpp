@@ -26,13 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB
-  std::uint32_t at(int x, int y) const {
-    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-  }
-};
+using Picture = e2e::Shot;
 
 // The mean colour of each of the 80 × 25 cells of a picture occupying `r`.
 struct CellColours {
@@ -111,12 +105,12 @@ class WindowSession : public ::testing::Test {
   void type(const char* keysym) { ASSERT_TRUE(x_->run({"xdotool", "key", "--window", window_, keysym})); }
 
   Picture shot() {
-    const std::optional<e2e::Shot> s = x_->screenshot(window_);
+    std::optional<Picture> s = x_->screenshot(window_);
     if (!s) {
       ADD_FAILURE() << "no picture of the window";
       return {};
     }
-    return Picture{s->width, s->height, s->pixels};
+    return std::move(*s);
   }
 
   CellColours cells_now() {
