@@ -1,5 +1,17 @@
 // The rules quiz in the terminal it was started from, or in a window.
-#include "platform/hosts/text_program.h"
+#include "platform/hosts/launch.h"
 #include "rulequiz/driver.h"
+#include "rulequiz/screen_files.h"
 
-int main() { return pc::hosts::run_text_program("Rules of the road quiz", rulequiz::program_main); }
+int main(int argc, char** argv) {
+  const pc::hosts::ProgramInfo program{"rulequiz",
+                                       "Rules of the road quiz",
+                                       "A quiz of 20 questions on the rules of the road, each with five answers.",
+                                       "  any key                begin; at the closing screen, end the program\n"
+                                       "  1 to 5                 answer the question\n"
+                                       "  Y, N                   after the score: try again, or not\n"
+                                       "  Escape                 leave\n\n",
+                                       {rulequiz::kTitleScreenFile, rulequiz::kFrameScreenFile},
+                                       true};
+  return pc::hosts::launch(program, rulequiz::program_main, argc, argv);
+}

@@ -1,4 +1,18 @@
-#include "platform/hosts/sdl/sdl_host.h"
+#include "platform/hosts/launch.h"
 #include "signquiz/driver/driver.h"
+#include "signquiz/signs/image_store.h"
 
-int main() { return pc::sdl::run_in_window("Road sign quiz", signquiz::program_main); }
+int main(int argc, char** argv) {
+  const pc::hosts::ProgramInfo program{
+      "signquiz",
+      "Road sign quiz",
+      "A quiz on 70 road signs: match signs with descriptions, or descriptions with signs.",
+      "  F1, F2                 choose from a menu\n"
+      "  mouse or cursor keys   move the pointer over the signs or the descriptions\n"
+      "  mouse button or Enter  choose what is under the pointer\n"
+      "  Space                  begin the test; after the score, try again\n"
+      "  Escape                 leave; then any key ends the program\n\n",
+      {signquiz::kSignDataFileName},
+      false};
+  return pc::hosts::launch(program, signquiz::program_main, argc, argv);
+}

@@ -3,7 +3,15 @@
 // away cannot kill the program.
 #pragma once
 
+#include <filesystem>
+
 namespace pc::hosts {
+
+// How a real-process host starts the machine.
+struct StartOptions {
+  std::filesystem::path data_dir = ".";  // the folder the program's files are opened in
+  bool fullscreen = false;  // a window starts full screen
+};
 
 // Opens /dev/null on each of standard input, output and error that is closed, so
 // that the next descriptor the process opens (the display's connection, a data

@@ -642,7 +642,7 @@ bool shows_nothing_unasked(const char* driver) {
   return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
-int run_window(const char* title, int (*entry)()) {
+int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options) {
   let_late_window_messages_pass();
   if (!choose_drivers_for_named_displays()) {
     std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, display_named().c_str());
@@ -667,7 +667,8 @@ int run_window(const char* title, int (*entry)()) {
   const Size size = initial_window_size(desktop_size());
   SDL_Window* window =
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width_px, size.height_px,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window == nullptr) {
     std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, SDL_GetError());
     SDL_Quit();
@@ -687,13 +688,14 @@ int run_window(const char* title, int (*entry)()) {
     }
   } closer{window};
   Machine m;
+  m.file_dir = options.data_dir;
   WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapped_here);
   return run_program(m, host, entry);
 }
 
 }  // namespace
 
-int run_in_window(const char* title, int (*entry)()) {
+int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options) {
   pc::hosts::prepare_standard_descriptors();
   // SDL's own handlers would turn these into a quit event, which is how closing the
   // window ends the program, with status 0. Ours end it as the signal does.
@@ -707,7 +709,7 @@ int run_in_window(const char* title, int (*entry)()) {
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &ours, &before[i]);
   g_ending_signal = 0;
 
-  const int status = run_window(title, entry);
+  const int status = run_window(title, entry, options);
 
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &before[i], nullptr);
   if (const int sig = g_ending_signal; sig != 0) {

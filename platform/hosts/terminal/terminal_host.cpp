@@ -594,8 +594,9 @@ bool usable() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-int run_in_terminal(int (*entry)()) {
+int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
   Machine m;
+  m.file_dir = options.data_dir;
   TerminalHost host;
   if (!host.open(m)) {
     std::fputs("cannot set up the terminal\n", stderr);

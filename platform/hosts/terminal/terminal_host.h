@@ -4,6 +4,8 @@
 // terminal is left as it was found: main screen, colours, cursor, modes.
 #pragma once
 
+#include "platform/hosts/process.h"
+
 namespace pc::term {
 
 // Standard input and standard output are both terminals and TERM names one that
@@ -11,7 +13,8 @@ namespace pc::term {
 bool usable();
 
 // Runs `entry` on a new machine in this terminal; returns its exit status (130
-// when the user breaks it off with Ctrl+C). The caller checked usable().
-int run_in_terminal(int (*entry)());
+// when the user breaks it off with Ctrl+C). The program's files are opened in
+// `options.data_dir`. The caller checked usable().
+int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options = {});
 
 }  // namespace pc::term

@@ -57,10 +57,11 @@ class SignquizWindow : public ::testing::Test {
     }
   }
 
-  // Starts build/signquiz in `cwd`, with nothing of ours but the display, and
-  // waits for its window.
-  void start_quiz(const fs::path& cwd) {
-    quiz_ = e2e::Child({(kBuild / "signquiz").string()}, {"DISPLAY=" + x_->display()}, true, cwd.string());
+  // Starts build/signquiz in `cwd`, with nothing of ours but the display (and
+  // `env`), and waits for its window.
+  void start_quiz(const fs::path& cwd, std::vector<std::string> env = {}) {
+    env.push_back("DISPLAY=" + x_->display());
+    quiz_ = e2e::Child({(kBuild / "signquiz").string()}, env, true, cwd.string());
     ASSERT_TRUE(quiz_.started());
     const auto id = x_->run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Road sign quiz"});
     ASSERT_TRUE(id.has_value()) << "no window";
@@ -314,7 +315,8 @@ TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
 // says so too, and the program ends with status 1.
 TEST_F(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
   TempDir empty;
-  start_quiz(empty.path());
+  // Only there: the build folder beside the program holds the file.
+  start_quiz(empty.path(), {"ROAD_QUIZZES_DATA=" + empty.path().string()});
   int off = -1;
   EXPECT_TRUE(wait_for_text(headless_closing_screen(false), kSeen, "closing-screen", &off)) << off << " cells differ";
   // What sets it apart from the closing screen after Escape is the message on row 25.
@@ -324,6 +326,8 @@ TEST_F(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
   key("space");
   EXPECT_EQ(quiz_exit(kSeen), 1);
   EXPECT_NE(stderr_.find("Failed to open VELOQUIZ.GEN file"), std::string::npos) << stderr_;
+  EXPECT_NE(stderr_.find("signquiz: VELOQUIZ.GEN looked for in: " + empty.path().string() + "\n"), std::string::npos)
+      << stderr_;
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ pid_t start(const Start& s, const fs::path& cwd, const std::string& display) {
   ::setenv("DISPLAY", display.c_str(), 1);
   ::unsetenv("WAYLAND_DISPLAY");
   ::unsetenv("SDL_VIDEODRIVER");
+  // Without its data the program must not find the build's, beside it.
+  if (!s.data) ::setenv("ROAD_QUIZZES_DATA", cwd.c_str(), 1);
   const Stream how[3] = {s.in, s.out, s.err};
   for (int fd = 0; fd < 3; ++fd) {
     switch (how[fd]) {

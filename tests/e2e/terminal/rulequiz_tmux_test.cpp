@@ -501,6 +501,8 @@ PtyRun start_on_pty(const fs::path& cwd, bool stderr_to_closed_pipe, const char*
     if (::chdir(cwd.c_str()) != 0) _exit(126);
     ::setenv("TERM", term, 1);
     ::setenv("COLORTERM", "truecolor", 1);
+    // Files are read from `cwd` only, not from the build folder beside the program.
+    ::setenv("ROAD_QUIZZES_DATA", cwd.c_str(), 1);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,0 +1,102 @@
+#include "platform/hosts/command_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pc::hosts::Action;
+using pc::hosts::parse_command_line;
+using pc::hosts::ProgramInfo;
+
+const ProgramInfo kGraphics{"signquiz", "Road sign quiz", "A quiz.", "  F1  a key\n", {"VELOQUIZ.GEN"}, false};
+const ProgramInfo kText{"rulequiz", "Rules quiz", "A quiz.", "  1  a key\n", {"SCREEN1", "SCREEN2"}, true};
+
+struct LineCase {
+  const char* name;
+  bool text;
+  std::vector<std::string> args;
+  Action action;
+  std::string problem;  // the start of the line for standard error
+  bool fullscreen = false, window = false, terminal = false;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLine, GivesItsActionAndOptions) {
+  const LineCase& c = GetParam();
+  const auto got = parse_command_line(c.text ? kText : kGraphics, c.args);
+  EXPECT_EQ(got.action, c.action);
+  EXPECT_EQ(got.problem.substr(0, c.problem.size()), c.problem);
+  if (c.action == Action::Usage) {
+    EXPECT_NE(got.problem.find("; try '"), std::string::npos) << got.problem;
+  }
+  EXPECT_EQ(got.fullscreen, c.fullscreen);
+  EXPECT_EQ(got.window, c.window);
+  EXPECT_EQ(got.terminal, c.terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        LineCase{"Nothing", false, {}, Action::Run, ""}, LineCase{"Help", false, {"--help"}, Action::Help, ""},
+        LineCase{"ShortHelp", true, {"-h"}, Action::Help, ""},
+        LineCase{"HelpWinsOverWhatFollows", false, {"--help", "--frob"}, Action::Help, ""},
+        LineCase{"Version", true, {"--version"}, Action::Version, ""},
+        LineCase{"Fullscreen", false, {"--fullscreen"}, Action::Run, "", true},
+        LineCase{"WindowInTheTextProgram", true, {"--window", "--fullscreen"}, Action::Run, "", true, true},
+        LineCase{"TerminalInTheTextProgram", true, {"--terminal"}, Action::Run, "", false, false, true},
+        LineCase{"WindowAndTerminal",
+                 true,
+                 {"--window", "--terminal"},
+                 Action::Usage,
+                 "rulequiz: --window and --terminal cannot both be given"},
+        LineCase{
+            "WindowInTheGraphicsProgram", false, {"--window"}, Action::Usage, "signquiz: unknown option '--window'"},
+        LineCase{"UnknownOption", false, {"--frob"}, Action::Usage, "signquiz: unknown option '--frob'"},
+        LineCase{"UnknownShortOption", true, {"-x"}, Action::Usage, "rulequiz: unknown option '-x'"},
+        LineCase{"AnArgument", false, {"VELOQUIZ.GEN"}, Action::Usage, "signquiz: unexpected argument 'VELOQUIZ.GEN'"},
+        LineCase{"DataWithoutAFolder", false, {"--data"}, Action::Usage, "signquiz: --data needs a folder"},
+        LineCase{"DataOfAnEmptyName", false, {"--data="}, Action::Usage, "signquiz: --data needs a folder"},
+        LineCase{"DataOfNoFolder",
+                 false,
+                 {"--data", "/no/such/folder"},
+                 Action::Usage,
+                 "signquiz: --data /no/such/folder: no such folder"}));
+
+TEST(CommandLine, DataNamesAFolderInEitherForm) {
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  for (const auto& args : {std::vector<std::string>{"--data", dir}, std::vector<std::string>{"--data=" + dir}}) {
+    const auto got = parse_command_line(kGraphics, args);
+    EXPECT_EQ(got.action, Action::Run);
+    ASSERT_TRUE(got.data_dir.has_value());
+    EXPECT_EQ(*got.data_dir, dir);
+  }
+}
+
+TEST(CommandLine, HelpSaysEveryOptionTheKeysTheDataAndTheStatuses) {
+  const std::string text_help = pc::hosts::help_text(kText);
+  for (const char* part : {"Usage: rulequiz [OPTION]...", "--data DIR", "--fullscreen", "--window", "--terminal",
+                           "--help", "--version", "  1  a key\n", "Alt+Enter, F11", "Ctrl+F12", "SCREEN1, SCREEN2",
+                           "ROAD_QUIZZES_DATA", "XDG_DATA_DIRS", "Exit status:", "129"})
+    EXPECT_NE(text_help.find(part), std::string::npos) << part;
+  const std::string graphics_help = pc::hosts::help_text(kGraphics);
+  EXPECT_EQ(graphics_help.find("--window"), std::string::npos);
+  EXPECT_EQ(graphics_help.find("--terminal"), std::string::npos);
+  // Every line fits a terminal of 80 columns.
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text_help.find('\n', start)) != std::string::npos; start = nl + 1)
+    EXPECT_LT(nl - start, 80u) << text_help.substr(start, nl - start);
+}
+
+TEST(CommandLine, VersionIsTheProjectsOwn) {
+  EXPECT_EQ(pc::hosts::version_text(kGraphics), "signquiz " QUIZ_TEST_VERSION "\n");
+}
+
+}  // namespace
