@@ -2,16 +2,27 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+# The build's own progress is enough: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build test run rules bench figures signs-sheet test-sanitize fuzz clean
+.PHONY: all deps test-deps configure configure-for-use build test run rules install uninstall deb bench figures \
+	signs-sheet test-sanitize fuzz clean
 
 all: build
 
 deps:
-	@tools/ensure-packages.sh
+	@tools/ensure-packages.sh tools/packages.txt
 
-configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+test-deps: deps
+	@tools/ensure-packages.sh tools/packages-test.txt
+
+# A build folder made for running only: without the tests, unless it has them already.
+configure-for-use: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS) >/dev/null
+
+configure: test-deps
+	@cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -19,11 +30,33 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
-	@cd $(BUILD) && ./signquiz
+# Each builds only its program and its data.
+run: configure-for-use
+	@cmake --build $(BUILD) -j $(JOBS) --target signquiz
+	@$(BUILD)/signquiz
 
-rules: build
-	@cd $(BUILD) && ./rulequiz
+rules: configure-for-use
+	@cmake --build $(BUILD) -j $(JOBS) --target rulequiz
+	@$(BUILD)/rulequiz
+
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]; make uninstall removes
+# what the last install wrote.
+install: configure-for-use
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target signquiz rulequiz icons dist_files
+	@cmake --install $(BUILD)
+
+uninstall:
+	@cmake --build $(BUILD) --target uninstall
+
+# build-deb/road-quizzes_<version>_<arch>.deb, made for /usr from a build of
+# its own without the tests.
+deb: deps
+	@tools/ensure-packages.sh tools/packages-deb.txt
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build build-deb -j $(JOBS)
+	@cd build-deb && cpack -G DEB | grep -E 'generated|Error' || true
+	@ls build-deb/*.deb
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
@@ -54,4 +87,4 @@ fuzz: deps build
 	@tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz build-deb

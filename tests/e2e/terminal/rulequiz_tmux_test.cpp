@@ -85,15 +85,18 @@ std::int64_t epoch_seconds() {
 
 // The quiz started in the pane, up to its first question: the title checked
 // against the headless run, the seed found as the second whose first question the
-// pane shows. Returns that run's stops.
+// pane shows. Returns that run's stops. `program` is started in `cwd` (by default
+// the folder of the screen files, `dir`).
 std::vector<Stop> start_quiz(const tmux::Session& t, const fs::path& dir, const Policy& policy,
-                             const std::string& env = "") {
+                             const std::string& env = "", const std::string& program = kProgram,
+                             const fs::path& cwd = {}) {
   const std::vector<Stop> title_run = replay(epoch_seconds(), dir, policy);
   if (title_run.empty()) {
     ADD_FAILURE() << "the headless run never waited at the title";
     return {};
   }
-  t.shell("cd " + tmux::shell_quote(dir.string()) + " && " + env + " " + tmux::shell_quote(kProgram));
+  t.shell("cd " + tmux::shell_quote((cwd.empty() ? dir : cwd).string()) + " && " + env + " " +
+          tmux::shell_quote(program));
   EXPECT_TRUE(shows(t, title_run[0].screen, "title"));
   EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "1 0") << "alternate screen, no cursor";
   const std::int64_t before = epoch_seconds();
@@ -170,6 +173,20 @@ TEST(RulequizInTmux, AWholeTestMatchesTheMachineScreenForScreen) {
   const tmux::Screen after = t.capture();
   for (int r = 1; r <= after.height; ++r)
     EXPECT_NE(after.text(r).rfind("$ z", 0), 0u) << "typed at the prompt: " << after.text(r);
+  expect_shell_back(t, "0");
+}
+
+// The Debian package, unpacked, started from / in a plain shell: it finds its
+// screens beside it and plays a whole test as the build does.
+TEST(RulequizInTmux, TheUnpackedPackagePlaysAWholeTestFromTheRootFolder) {
+  const fs::path program = fs::path(STAGE_DIR) / "unpacked/usr/bin/rulequiz";
+  ASSERT_TRUE(fs::is_regular_file(program)) << program;
+  tmux::Session t(80, 25, "/");
+  Policy policy;
+  policy.answer = [](int position) { return position == 3 ? Answer::Right : Answer::Wrong; };
+  const std::vector<Stop> stops = start_quiz(t, kBuildDir, policy, "", program.string(), "/");
+  ASSERT_EQ(stops.size(), 42u);
+  play(t, stops, 1);
   expect_shell_back(t, "0");
 }
 
