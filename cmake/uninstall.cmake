@@ -1,10 +1,11 @@
-# Removes every file an install's manifest lists (DESTDIR as it was then), and
-# says which were already gone.
+# Removes every file an install's manifest lists, under DESTDIR when one is set
+# (the manifest lists them without it), and says which were already gone.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (make install writes it)")
 endif()
 file(STRINGS "${MANIFEST}" files)
-foreach(file ${files})
+foreach(listed ${files})
+  set(file "$ENV{DESTDIR}${listed}")
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     file(REMOVE "${file}")
     message(STATUS "Removed ${file}")

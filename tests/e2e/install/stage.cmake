@@ -2,6 +2,7 @@
 #   STAGE/tree      make install DESTDIR=STAGE/tree (prefix /usr/local)
 #   STAGE/deb       the Debian package, made for /usr
 #   STAGE/unpacked  that package unpacked with dpkg-deb -x
+#   STAGE/install_manifest.txt  what the install wrote
 # The build's own install manifest (what make uninstall removes) is kept as it was.
 file(REMOVE_RECURSE ${STAGE})
 set(manifest ${BUILD}/install_manifest.txt)
@@ -10,7 +11,7 @@ if(EXISTS ${manifest})
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}/tree ${CMAKE_COMMAND} --install ${BUILD}
   --prefix /usr/local OUTPUT_QUIET RESULT_VARIABLE installed)
-file(REMOVE ${manifest})
+file(RENAME ${manifest} ${STAGE}/install_manifest.txt)
 if(EXISTS ${manifest}.kept)
   file(RENAME ${manifest}.kept ${manifest})
 endif()
