@@ -50,7 +50,7 @@ int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv) {
   }
   const SearchPlaces places = this_process(c.data_dir);
   const DataFolder data = find_data_folder(places, program.data_files);
-  const int status = run(program, entry, c, StartOptions{data.folder, c.fullscreen});
+  const int status = run(program, entry, c, StartOptions{data.folder, c.fullscreen, program.name});
   if (!data.found) {
     std::string files, folders;
     for (const std::string& f : program.data_files) files += (files.empty() ? "" : " and ") + f;

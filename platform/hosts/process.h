@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace pc::hosts {
 
@@ -11,6 +12,7 @@ namespace pc::hosts {
 struct StartOptions {
   std::filesystem::path data_dir = ".";  // the folder the program's files are opened in
   bool fullscreen = false;  // a window starts full screen
+  std::string program = "screen";  // the command name, which names its screenshots
 };
 
 // Opens /dev/null on each of standard input, output and error that is closed, so

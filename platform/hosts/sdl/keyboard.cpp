@@ -141,4 +141,6 @@ bool is_fullscreen_toggle(SDL_Scancode scancode, bool alt_held) {
   return alt_held && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER);
 }
 
+bool is_screenshot_key(SDL_Scancode scancode, bool ctrl_held) { return ctrl_held && scancode == SDL_SCANCODE_F12; }
+
 }  // namespace pc::sdl

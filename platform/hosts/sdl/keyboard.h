@@ -24,5 +24,7 @@ ShiftState shift_state(std::uint16_t sdl_keymod);
 // The host's own keys, which never reach the program: Alt+Enter and F11 toggle
 // full screen.
 bool is_fullscreen_toggle(SDL_Scancode scancode, bool alt_held);
+// Ctrl+F12: the window's own key for a screenshot, never the program's.
+bool is_screenshot_key(SDL_Scancode scancode, bool ctrl_held);
 
 }  // namespace pc::sdl

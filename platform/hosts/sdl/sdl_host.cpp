@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@
 #include <dlfcn.h>
 
 #include "platform/hosts/clock.h"
+#include "platform/hosts/png_file.h"
 #include "platform/hosts/process.h"
 #include "platform/hosts/sdl/keyboard.h"
 #include "platform/hosts/sdl/scale.h"
 #include "platform/hosts/sdl/view.h"
+#include "platform/hosts/user_folders.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 
@@ -80,11 +83,14 @@ class WindowHost final : public Host {
   // `mapped_here`: the window was mapped with map_without_waiting, and is mapped
   // again while no report of it comes (a window manager busy starting may lose
   // the first request).
-  WindowHost(SDL_Window* window, bool hold_until_exposed, bool mapped_here)
+  // `program` names its screenshots.
+  WindowHost(SDL_Window* window, bool hold_until_exposed, bool mapped_here, std::string program)
       : window_(window),
         awaiting_map_(mapped_here),
         mapped_at_ns_(clock_.now().epoch_ns),
-        exposed_(!hold_until_exposed) {}
+        exposed_(!hold_until_exposed),
+        title_(SDL_GetWindowTitle(window)),
+        program_(std::move(program)) {}
   ~WindowHost() override {
     if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
   }
@@ -97,6 +103,7 @@ class WindowHost final : public Host {
     for (;;) {
       end_if_signalled();
       map_again_if_unreported();
+      restore_title_when_due();
       refresh_blink(m);
       // Blinking turns on tick boundaries, which are the deadlines the machine gives.
       const std::int64_t remaining_ns = deadline_epoch_ns - now().epoch_ns;
@@ -122,6 +129,40 @@ class WindowHost final : public Host {
 
  private:
   enum class Delivered : std::uint8_t { Nothing, Motion, Discrete };
+
+  // Ctrl+F12: the picture as the window shows it (the 4:3 picture, scaled by
+  // the same sharp scaler, without the bars) into a PNG file in the user's
+  // pictures folder; the title says where for a few seconds.
+  void save_screenshot() {
+    const int w = plan_.dest.width_px, h = plan_.dest.height_px;
+    std::string said;
+    if (w > 0 && h > 0 && !source_.empty()) {
+      std::vector<std::uint32_t> picture(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      scale_region(source_.data(), source_size_.width_px, taps_, 0, w, 0, h, picture.data(), w);
+      const std::time_t t = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&t, &local);
+      const auto path = pc::hosts::screenshot_path(pc::hosts::pictures_folder(), program_, local);
+      // Under another name until it is whole: a viewer never opens half a picture.
+      auto part = path;
+      part += ".part";
+      std::error_code ec;
+      const bool saved = pc::hosts::write_rgb_png(part, w, h, picture.data(), static_cast<std::size_t>(w)) &&
+                         (std::filesystem::rename(part, path, ec), !ec);
+      if (!saved) std::filesystem::remove(part, ec);
+      said = (saved ? "saved " : "could not save ") + path.string();
+    } else {
+      said = "nothing to save yet";
+    }
+    SDL_SetWindowTitle(window_, (title_ + ": " + said).c_str());
+    title_until_ns_ = clock_.now().epoch_ns + kTitleMessageNs;
+  }
+
+  void restore_title_when_due() {
+    if (title_until_ns_ == 0 || clock_.now().epoch_ns < title_until_ns_) return;
+    title_until_ns_ = 0;
+    SDL_SetWindowTitle(window_, title_.c_str());
+  }
 
   void map_again_if_unreported() {
     if (!awaiting_map_) return;
@@ -444,6 +485,11 @@ class WindowHost final : public Host {
         if (k.repeat == 0) toggle_fullscreen();
         return Delivered::Nothing;
       }
+      if (is_screenshot_key(sc, (mod & KMOD_CTRL) != 0)) {
+        swallowed_[i] = true;
+        if (k.repeat == 0) save_screenshot();
+        return Delivered::Nothing;
+      }
       // A repeat keeps the code of the first press, whatever the layout did since.
       const Set1Key key = pressed_as_[i] != 0 ? Set1Key{pressed_as_[i], pressed_ext_[i]} : set1_key(sc, k.keysym.sym);
       if (key.code == 0) return Delivered::Nothing;
@@ -557,6 +603,10 @@ class WindowHost final : public Host {
   int buttons_ = 0;
   bool pointer_shown_ = true;
   bool closed_ = false;
+  static constexpr std::int64_t kTitleMessageNs = 4'000'000'000;
+  std::string title_;  // the window's own title
+  std::string program_;  // names the screenshots
+  std::int64_t title_until_ns_ = 0;  // when a message in the title goes; 0: none shown
 };
 
 Size desktop_size() {
@@ -689,7 +739,7 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
   } closer{window};
   Machine m;
   m.file_dir = options.data_dir;
-  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapped_here);
+  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapped_here, options.program);
   return run_program(m, host, entry);
 }
 

@@ -24,7 +24,7 @@ const fs::path kStage = STAGE_DIR;
 struct Installed {
   const char* name;
   const char* program;  // its command name
-  const char* path;     // under the stage
+  const char* path;  // under the stage
 };
 
 void PrintTo(const Installed& i, std::ostream* os) { *os << i.name; }
@@ -36,8 +36,8 @@ const Installed kRulesPackaged{"RulequizPackaged", "rulequiz", "unpacked/usr/bin
 
 // Without a display, the data folders of the XDG rules or a folder named: only
 // what the program finds by itself.
-const std::vector<std::string> kBareEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                                   "ROAD_QUIZZES_DATA", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+const std::vector<std::string> kBareEnvironment = {"DISPLAY",           "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                                   "ROAD_QUIZZES_DATA", "XDG_DATA_HOME",   "XDG_DATA_DIRS"};
 
 struct Ran {
   std::optional<int> status;

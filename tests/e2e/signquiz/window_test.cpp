@@ -311,6 +311,50 @@ TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
   EXPECT_EQ(quiz_exit(kSeen), 0);
 }
 
+// Ctrl+F12 is the window's: it writes the picture, exactly as the window shows
+// it, into the pictures folder (the home folder when none is set up), says
+// where in the title for a while, and the program never sees the key.
+TEST_F(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
+  TempDir home;
+  start_quiz(kBuild, {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + (home.path() / ".config").string()});
+  ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
+  const std::optional<e2e::Shot> shown = x_->screenshot();
+  ASSERT_TRUE(shown.has_value());
+  key("ctrl+F12");
+  // The title names the file once it is written whole.
+  const std::string said = "Road sign quiz: saved ";
+  std::string title;
+  const auto until = Clock::now() + std::chrono::duration<double>(kSeen);
+  while (title.rfind(said, 0) != 0 && Clock::now() < until) {
+    title = x_->run({"xdotool", "getwindowname", window_}).value_or("");
+    if (title.rfind(said, 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(title.rfind(said, 0), 0u) << title;
+  const fs::path saved = title.substr(said.size(), title.size() - said.size() - 1);
+  EXPECT_EQ(saved.parent_path(), home.path());
+  EXPECT_EQ(saved.filename().string().rfind("signquiz-", 0), 0u) << saved;
+  EXPECT_EQ(saved.extension(), ".png");
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1) << "only the picture";
+  // Written whole by the time the title says so.
+  const std::optional<e2e::Shot> png = e2e::read_png(saved.string());
+  ASSERT_TRUE(png.has_value());
+  const pc::sdl::Rect r = pc::sdl::picture_rect({win_w_, win_h_});
+  ASSERT_EQ(png->width, r.width_px);
+  ASSERT_EQ(png->height, r.height_px);
+  int differ = 0;
+  for (int y = 0; y < png->height; ++y)
+    for (int x = 0; x < png->width; ++x) differ += png->at(x, y) != shown->at(win_x_ + r.x_px + x, win_y_ + r.y_px + y);
+  EXPECT_EQ(differ, 0) << "pixels that differ from the window's";
+  // Still at the control menu, which the key did not reach; the title comes back.
+  EXPECT_TRUE(control_menu(*graphics(kStandard)));
+  bool restored = false;
+  while (!restored && Clock::now() < until + std::chrono::duration<double>(kSeen)) {
+    restored = x_->run({"xdotool", "getwindowname", window_}) == std::optional<std::string>("Road sign quiz\n");
+    if (!restored) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(restored) << "the title still says where the picture went";
+}
+
 // Without VELOQUIZ.GEN the closing screen says so on its last row, standard error
 // says so too, and the program ends with status 1.
 TEST_F(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {

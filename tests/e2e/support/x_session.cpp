@@ -1,6 +1,7 @@
 #include "tests/e2e/support/x_session.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -330,6 +331,23 @@ std::optional<Shot> XSession::screenshot(const std::string& window_id) const {
   if (run(xwd)) shot = parse_xwd(read_whole_file(path));
   std::remove(path.c_str());
   return shot;
+}
+
+std::optional<Shot> read_png(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  Shot s{static_cast<int>(image.width), static_cast<int>(image.height),
+         std::vector<std::uint32_t>(static_cast<std::size_t>(image.width) * image.height)};
+  for (std::size_t i = 0; i < s.pixels.size(); ++i)
+    s.pixels[i] = std::uint32_t{rgb[i * 3]} << 16 | std::uint32_t{rgb[i * 3 + 1]} << 8 | rgb[i * 3 + 2];
+  return s;
 }
 
 std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& b) {

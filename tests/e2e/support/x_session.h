@@ -96,6 +96,10 @@ class XSession {
 // The whole of a file, read in large chunks; empty when it cannot be read.
 std::vector<std::uint8_t> read_whole_file(const std::string& path);
 
+// An 8-bit RGB or RGBA PNG file as a Shot (alpha dropped); nothing when it
+// cannot be read.
+std::optional<Shot> read_png(const std::string& path);
+
 // Parses an xwd dump (ZPixmap, 8 bits a channel in 3 or 4 bytes a pixel).
 std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& bytes);
 
