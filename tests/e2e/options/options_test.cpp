@@ -1,0 +1,74 @@
+// --fullscreen, --window and --terminal, as users give them: a window that
+// fills the screen, a window although a terminal is there, and the terminal
+// insisted on where there is none.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/support/tmux_session.h"
+#include "tests/e2e/support/x_session.h"
+
+namespace {
+
+using e2e::Child;
+using e2e::Clock;
+using e2e::XSession;
+using namespace std::chrono_literals;
+
+const std::string kBuild = QUIZ_BUILD_DIR;
+
+// The first window of that title once one shows.
+std::optional<std::string> window_of(const XSession& x, const std::string& title) {
+  const auto ids = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
+  if (!ids) return std::nullopt;
+  return ids->substr(0, ids->find('\n'));
+}
+
+TEST(Fullscreen, TheSignQuizStartsFillingTheScreen) {
+  XSession x;  // 1280 x 1024, with a window manager
+  ASSERT_TRUE(x.ok()) << x.error();
+  Child quiz({kBuild + "/signquiz", "--fullscreen"}, {"DISPLAY=" + x.display()}, true, kBuild);
+  const auto id = window_of(x, "Road sign quiz");
+  ASSERT_TRUE(id.has_value()) << x.diagnose(quiz.pid());
+  std::optional<e2e::Geometry> g;
+  const auto until = Clock::now() + 60s;
+  while (Clock::now() < until) {
+    g = x.window_geometry(*id);
+    if (g && g->x == 0 && g->y == 0 && g->width == 1280 && g->height == 1024) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->x, 0);
+  EXPECT_EQ(g->y, 0);
+  EXPECT_EQ(g->width, 1280);
+  EXPECT_EQ(g->height, 1024);
+}
+
+// From a shell in a terminal that also has a display: --window opens the window
+// and leaves the terminal alone.
+TEST(Window, TheRulesQuizOpensAWindowThoughStartedInATerminal) {
+  XSession x;
+  ASSERT_TRUE(x.ok()) << x.error();
+  tmux::Session t(80, 25, kBuild);
+  t.shell("DISPLAY=" + x.display() + " ./rulequiz --window");
+  ASSERT_TRUE(window_of(x, "Rules of the road quiz").has_value()) << "no window";
+  EXPECT_EQ(t.format("#{alternate_on}"), "0") << "it drew in the terminal too";
+  EXPECT_NE(t.foreground_child(), 0) << "the quiz is not running: " << t.capture().text(1) << "\n"
+                                     << t.capture().text(2);
+}
+
+TEST(Terminal, WithoutOneTheRulesQuizSaysSoAndEndsWithStatus1) {
+  // Standard input /dev/null, standard output a pipe: no terminal.
+  Child quiz({kBuild + "/rulequiz", "--terminal"}, {}, true, kBuild);
+  const auto deadline = Clock::now() + 30s;
+  std::string out;
+  while (auto line = quiz.read_line(deadline)) out += *line;
+  EXPECT_EQ(quiz.wait_exit(deadline), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(quiz.read_all_stderr(), "rulequiz: --terminal: standard input and output are not a terminal\n");
+}
+
+}  // namespace
