@@ -108,26 +108,15 @@ void stamp_question_mark(Image& image) {
   }
 }
 
-Image cut(const Image& image, PictureRect rect) {
-  Image out = blank_image(kPictureWidthPx, kPictureHeightPx, 0);
-  for (int y = 0; y < kPictureHeightPx; ++y) {
-    for (int x = 0; x < kPictureWidthPx; ++x) out.at(x, y) = image.at(rect.left_px + x, rect.top_px + y);
-  }
-  return out;
-}
+}  // namespace
 
-// Every grey pixel of the rectangle (left, top, width, height) of `art` must reach
-// the rectangle's edge through grey, stepping left, right, up or down: grey is the
-// board, and a press on grey inside a sign would be refused.
-void check_grey_reaches_edge(const ArtFile& art, int left, int top, int width, int height, Diagnostics& diags) {
-  const Image& im = art.image;
-  std::vector<std::uint8_t> reached(static_cast<std::size_t>(width * height), 0);
+std::vector<bool> board_pixels(const Image& im, int left, int top, int width, int height) {
+  std::vector<bool> reached(static_cast<std::size_t>(width * height), false);
   std::vector<std::pair<int, int>> todo;
-  auto grey = [&](int x, int y) { return im.at(left + x, top + y) == kGreyEntry; };
   auto visit = [&](int x, int y) {
-    auto& r = reached[static_cast<std::size_t>(y * width + x)];
-    if (r == 0 && grey(x, y)) {
-      r = 1;
+    const auto i = static_cast<std::size_t>(y * width + x);
+    if (!reached[i] && im.at(left + x, top + y) == kGreyEntry) {
+      reached[i] = true;
       todo.emplace_back(x, y);
     }
   };
@@ -147,10 +136,29 @@ void check_grey_reaches_edge(const ArtFile& art, int left, int top, int width, i
     if (y > 0) visit(x, y - 1);
     if (y + 1 < height) visit(x, y + 1);
   }
+  return reached;
+}
+
+namespace {
+
+Image cut(const Image& image, PictureRect rect) {
+  Image out = blank_image(kPictureWidthPx, kPictureHeightPx, 0);
+  for (int y = 0; y < kPictureHeightPx; ++y) {
+    for (int x = 0; x < kPictureWidthPx; ++x) out.at(x, y) = image.at(rect.left_px + x, rect.top_px + y);
+  }
+  return out;
+}
+
+// Every grey pixel of the rectangle (left, top, width, height) of `art` must reach
+// the rectangle's edge through grey, stepping left, right, up or down: grey is the
+// board, and a press on grey inside a sign would be refused.
+void check_grey_reaches_edge(const ArtFile& art, int left, int top, int width, int height, Diagnostics& diags) {
+  const std::vector<bool> reached = board_pixels(art.image, left, top, width, height);
+  auto grey = [&](int x, int y) { return art.image.at(left + x, top + y) == kGreyEntry; };
   int count = 0, first_x = 0, first_y = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (grey(x, y) && reached[static_cast<std::size_t>(y * width + x)] == 0) {
+      if (grey(x, y) && !reached[static_cast<std::size_t>(y * width + x)]) {
         if (count == 0) {
           first_x = x;
           first_y = y;

@@ -74,6 +74,10 @@ struct Image {
   bool operator==(const Image&) const = default;
 };
 Image blank_image(int width_px, int height_px, std::uint8_t entry);
+// The board: grey pixels of the rectangle (left, top, width, height) that reach
+// its edge through grey, stepping left, right, up or down; row-major over the
+// rectangle.
+std::vector<bool> board_pixels(const Image& image, int left, int top, int width, int height);
 
 // Problems found in sources or in a data file, one line each, in the form
 // "file:line:column: message" (line and column 1-based, as an editor counts them).

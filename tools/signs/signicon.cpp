@@ -24,37 +24,6 @@ constexpr int kSamples = 8;
 // The standard palette's colour values for entries 0..15.
 constexpr std::uint8_t kStandardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// Board pixels reached from the edge through board pixels.
-std::vector<bool> outside(const signart::Image& image) {
-  const int w = image.width_px, h = image.height_px;
-  std::vector<bool> out(static_cast<std::size_t>(w * h), false);
-  std::vector<int> todo;
-  auto visit = [&](int x, int y) {
-    const auto i = static_cast<std::size_t>(y * w + x);
-    if (out[i] || image.at(x, y) != signart::kGreyEntry) return;
-    out[i] = true;
-    todo.push_back(y * w + x);
-  };
-  for (int x = 0; x < w; ++x) {
-    visit(x, 0);
-    visit(x, h - 1);
-  }
-  for (int y = 0; y < h; ++y) {
-    visit(0, y);
-    visit(w - 1, y);
-  }
-  while (!todo.empty()) {
-    const int p = todo.back();
-    todo.pop_back();
-    const int x = p % w, y = p / w;
-    if (x > 0) visit(x - 1, y);
-    if (x + 1 < w) visit(x + 1, y);
-    if (y > 0) visit(x, y - 1);
-    if (y + 1 < h) visit(x, y + 1);
-  }
-  return out;
-}
-
 bool write_rgba_png(const char* path, int size, const std::vector<std::uint8_t>& rgba) {
   FILE* f = std::fopen(path, "wb");
   if (f == nullptr) return false;
@@ -99,7 +68,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const signart::Image& image = art->image;
-  const std::vector<bool> board = outside(image);
+  const std::vector<bool> board = signart::board_pixels(image, 0, 0, image.width_px, image.height_px);
   // The sign's shown size, fitted into the square.
   const double shown_w = image.width_px, shown_h = image.height_px * kPixelAspect;
   const double scale = size / std::max(shown_w, shown_h);
