@@ -19,16 +19,20 @@
 #include <dlfcn.h>
 
 #include "platform/hosts/clock.h"
+#include "platform/hosts/picture/scale.h"
+#include "platform/hosts/picture/view.h"
 #include "platform/hosts/png_file.h"
 #include "platform/hosts/process.h"
 #include "platform/hosts/sdl/keyboard.h"
-#include "platform/hosts/sdl/scale.h"
-#include "platform/hosts/sdl/view.h"
 #include "platform/hosts/user_folders.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 
 namespace pc::sdl {
+
+// The picture's geometry and its sharp scaler, shared with the other hosts that
+// scale the picture.
+using namespace pc::picture;
 
 namespace {
 

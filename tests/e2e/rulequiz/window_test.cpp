@@ -16,7 +16,7 @@
 
 #include "common/closing_screen.h"
 #include "platform/hosts/headless/headless.h"
-#include "platform/hosts/sdl/view.h"
+#include "platform/hosts/picture/view.h"
 #include "platform/machine.h"
 #include "platform/text_video.h"
 #include "tests/e2e/support/x_session.h"
@@ -36,7 +36,7 @@ struct CellColours {
   }
 };
 
-CellColours cell_colours(const Picture& p, pc::sdl::Rect r) {
+CellColours cell_colours(const Picture& p, pc::picture::Rect r) {
   CellColours out;
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {
@@ -81,7 +81,7 @@ constexpr int kFewCells = 40;
 CellColours expected_cells(const pc::Machine& m) {
   const pc::headless::Rgb rgb = pc::headless::snapshot_rgb(m);
   Picture p{rgb.width, rgb.height, rgb.pixels};
-  return cell_colours(p, pc::sdl::Rect{0, 0, rgb.width, rgb.height});
+  return cell_colours(p, pc::picture::Rect{0, 0, rgb.width, rgb.height});
 }
 
 class WindowSession : public ::testing::Test {
@@ -115,7 +115,7 @@ class WindowSession : public ::testing::Test {
 
   CellColours cells_now() {
     const Picture p = shot();
-    return cell_colours(p, pc::sdl::picture_rect(pc::sdl::Size{p.width, p.height}));
+    return cell_colours(p, pc::picture::picture_rect(pc::picture::Size{p.width, p.height}));
   }
 
   // Waits until the picture satisfies `ok`, for as long as a loaded machine or an

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/hosts/headless/headless.h"
-#include "platform/hosts/sdl/view.h"
+#include "platform/hosts/picture/view.h"
 #include "platform/render.h"
 #include "tests/e2e/support/x_session.h"
 #include "tests/signquiz/harness.h"
@@ -95,11 +95,11 @@ class SignquizWindow : public ::testing::Test {
   // Moves the mouse onto screen pixel (x, y) of the quiz, through the host's own
   // mapping (which the point must survive on the way back).
   void mouse_onto(int x, int y) {
-    const pc::sdl::Rect r = pc::sdl::picture_rect({win_w_, win_h_});
+    const pc::picture::Rect r = pc::picture::picture_rect({win_w_, win_h_});
     const int wx = r.x_px + static_cast<int>((x + 0.5) * r.width_px / pc::kScreenWidthPx);
     const int wy = r.y_px + static_cast<int>((y + 0.5) * r.height_px / pc::kScreenHeightPx);
-    const pc::sdl::Point back = pc::sdl::window_to_screen({wx, wy}, {win_w_, win_h_}, {win_w_, win_h_});
-    ASSERT_EQ(back, (pc::sdl::Point{x, y}));
+    const pc::picture::Point back = pc::picture::window_to_screen({wx, wy}, {win_w_, win_h_}, {win_w_, win_h_});
+    ASSERT_EQ(back, (pc::picture::Point{x, y}));
     x_->run({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy)});
   }
 
@@ -112,7 +112,7 @@ class SignquizWindow : public ::testing::Test {
     out.height = src_h;
     out.pixels.assign(static_cast<std::size_t>(src_w * src_h), 0);
     if (!shot || shot->width != kDesktopW || shot->height != kDesktopH) return out;
-    const pc::sdl::Rect r = pc::sdl::picture_rect({win_w_, win_h_});
+    const pc::picture::Rect r = pc::picture::picture_rect({win_w_, win_h_});
     for (int y = 0; y < src_h; ++y)
       for (int x = 0; x < src_w; ++x) {
         const int sx = win_x_ + r.x_px + static_cast<int>((x + 0.5) * r.width_px / src_w);
@@ -338,7 +338,7 @@ TEST_F(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
   // Written whole by the time the title says so.
   const std::optional<e2e::Shot> png = e2e::read_png(saved.string());
   ASSERT_TRUE(png.has_value());
-  const pc::sdl::Rect r = pc::sdl::picture_rect({win_w_, win_h_});
+  const pc::picture::Rect r = pc::picture::picture_rect({win_w_, win_h_});
   ASSERT_EQ(png->width, r.width_px);
   ASSERT_EQ(png->height, r.height_px);
   int differ = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace pc::sdl {
+namespace pc::picture {
 
 struct Size {
   int width_px = 0;
@@ -66,4 +66,4 @@ struct BlinkPhase {
 };
 BlinkPhase blink_phase(std::uint32_t tick);
 
-}  // namespace pc::sdl
+}  // namespace pc::picture

@@ -1,13 +1,13 @@
 // The window host's geometry: where the picture goes, how the mouse comes back,
 // the size a window opens at, and the blink clock.
-#include "platform/hosts/sdl/view.h"
+#include "platform/hosts/picture/view.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-namespace pc::sdl {
+namespace pc::picture {
 namespace {
 
 constexpr Size kGraphics{640, 350};
@@ -144,4 +144,4 @@ TEST(Blink, CharactersEveryFourTicksCursorEveryTwo) {
 }
 
 }  // namespace
-}  // namespace pc::sdl
+}  // namespace pc::picture

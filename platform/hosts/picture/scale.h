@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/hosts/sdl/view.h"
+#include "platform/hosts/picture/view.h"
 
-namespace pc::sdl {
+namespace pc::picture {
 
 // One output column or row: the two source pixels it mixes and the second's
 // weight in 256ths.
@@ -47,4 +47,4 @@ struct Span {
 };
 Span output_span(const std::vector<Tap>& taps, int s0, int s1);
 
-}  // namespace pc::sdl
+}  // namespace pc::picture

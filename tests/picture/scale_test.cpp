@@ -1,6 +1,6 @@
 // Sharp scaling in one pass must give what the two steps give: nearest neighbour
 // to whole multiples, then a linear filter down into the picture.
-#include "platform/hosts/sdl/scale.h"
+#include "platform/hosts/picture/scale.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace pc::sdl {
+namespace pc::picture {
 namespace {
 
 struct Image {
@@ -134,4 +134,4 @@ TEST(OutputSpan, IsExactlyTheOutputsThatReadTheSourceRange) {
 }
 
 }  // namespace
-}  // namespace pc::sdl
+}  // namespace pc::picture

@@ -1,8 +1,8 @@
-#include "platform/hosts/sdl/scale.h"
+#include "platform/hosts/picture/scale.h"
 
 #include <algorithm>
 
-namespace pc::sdl {
+namespace pc::picture {
 
 namespace {
 
@@ -100,4 +100,4 @@ Span output_span(const std::vector<Tap>& taps, int s0, int s1) {
   return {static_cast<int>(first - taps.begin()), static_cast<int>(last - taps.begin())};
 }
 
-}  // namespace pc::sdl
+}  // namespace pc::picture

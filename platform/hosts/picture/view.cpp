@@ -1,10 +1,10 @@
-#include "platform/hosts/sdl/view.h"
+#include "platform/hosts/picture/view.h"
 
 #include <algorithm>
 
 #include "platform/machine.h"
 
-namespace pc::sdl {
+namespace pc::picture {
 
 namespace {
 
@@ -83,4 +83,4 @@ BlinkPhase blink_phase(std::uint32_t tick) {
   return b;
 }
 
-}  // namespace pc::sdl
+}  // namespace pc::picture
