@@ -20,6 +20,7 @@
 
 #include "platform/hosts/clock.h"
 #include "platform/hosts/picture/scale.h"
+#include "platform/hosts/picture/source.h"
 #include "platform/hosts/picture/view.h"
 #include "platform/hosts/png_file.h"
 #include "platform/hosts/process.h"
@@ -140,9 +141,9 @@ class WindowHost final : public Host {
   void save_screenshot() {
     const int w = plan_.dest.width_px, h = plan_.dest.height_px;
     std::string said;
-    if (w > 0 && h > 0 && !source_.empty()) {
+    if (w > 0 && h > 0 && !source_.pixels().empty()) {
       std::vector<std::uint32_t> picture(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      scale_region(source_.data(), source_size_.width_px, taps_, 0, w, 0, h, picture.data(), w);
+      scale_region(source_.pixels().data(), source_.size().width_px, taps_, 0, w, 0, h, picture.data(), w);
       const std::time_t t = std::time(nullptr);
       std::tm local{};
       localtime_r(&t, &local);
@@ -178,147 +179,9 @@ class WindowHost final : public Host {
     map_without_waiting(window_);
   }
 
-  bool blink_matters() const { return text_shown_ && (blinking_chars_ || cursor_shown_); }
-
+  // Blinking turns on tick boundaries: a turn that shows is painted.
   void refresh_blink(const Machine& m) {
-    if (!blink_matters()) return;
-    const BlinkPhase now_phase = blink_phase(ticks_since_midnight(now()));
-    const bool changed = (blinking_chars_ && now_phase.chars_on != shown_blink_.chars_on) ||
-                         (cursor_shown_ && now_phase.cursor_on != shown_blink_.cursor_on);
-    if (changed) paint(m, false);
-  }
-
-  // The source picture (640 × 350 or 720 × 400 pixels of 0xRRGGBB) is kept up to
-  // date band by band: a band is 16 source rows, a text row. What it was drawn from
-  // is kept too, as the machine holds it (entries and palette, or cells and
-  // cursor), so that a change is found there and not in the pixels.
-  struct Band {
-    int left = 0, right = 0;  // changed source columns [left, right); empty when equal
-    int top = 0, bottom = 0;  // changed source rows [top, bottom), inside the band
-  };
-
-  static void widen(Band& b, int left, int right, int top, int bottom) {
-    if (left >= right || top >= bottom) return;
-    if (b.left >= b.right) {
-      b = {left, right, top, bottom};
-      return;
-    }
-    b.left = std::min(b.left, left);
-    b.right = std::max(b.right, right);
-    b.top = std::min(b.top, top);
-    b.bottom = std::max(b.bottom, bottom);
-  }
-
-  // Columns [left, right) of text row `row`: the whole height of its band.
-  static void widen_text(Band& b, int row, int left, int right) {
-    widen(b, left, right, row * kTextCellHeightPx, (row + 1) * kTextCellHeightPx);
-  }
-
-  // Brings the source up to date with the machine; the changed part of each band
-  // in bands_. `everything` marks the whole picture changed.
-  void update_source(const Machine& m, bool everything) {
-    const bool text = m.mode != VideoMode::Ega640x350;
-    const Size size = text ? Size{kTextWidthPx, kTextHeightPx} : Size{kScreenWidthPx, kScreenHeightPx};
-    if (text != text_shown_ || size != source_size_ || source_.empty()) {
-      // A new mode: the other mode's buffers go before this one's are made.
-      std::vector<std::uint32_t>().swap(source_);
-      std::vector<std::uint8_t>().swap(drawn_entries_);
-      source_.resize(static_cast<std::size_t>(size.width_px) * static_cast<std::size_t>(size.height_px));
-      source_size_ = size;
-      text_shown_ = text;
-      everything = true;
-    }
-    const int band_count = (size.height_px + kTextCellHeightPx - 1) / kTextCellHeightPx;
-    bands_.assign(static_cast<std::size_t>(band_count), Band{});
-    if (text)
-      update_text(m, everything);
-    else
-      update_graphics(m, everything);
-  }
-
-  void update_graphics(const Machine& m, bool everything) {
-    blinking_chars_ = false;
-    cursor_shown_ = false;
-    const auto& entries = m.gfx.pixels;
-    if (drawn_palette_ != m.gfx.palette.colors || drawn_entries_.size() != entries.size()) everything = true;
-    // Only rows the machine wrote since the last look are compared: a pointer
-    // move writes a few, and reading the whole screen would cost more than
-    // drawing them.
-    const std::uint64_t looked_at = drawn_version_;
-    drawn_version_ = m.picture_version;
-    if (everything) {
-      drawn_entries_.assign(entries.begin(), entries.end());
-      drawn_palette_ = m.gfx.palette.colors;
-      for (std::size_t i = 0; i < bands_.size(); ++i) {
-        const int top = static_cast<int>(i) * kTextCellHeightPx;
-        bands_[i] = {0, kScreenWidthPx, top, std::min(top + kTextCellHeightPx, kScreenHeightPx)};
-      }
-      render_graphics(m, source_.data());
-      return;
-    }
-    for (int y = 0; y < kScreenHeightPx; ++y) {
-      if (!m.graphics_row_written_since(y, looked_at)) continue;
-      const std::uint8_t* now_row = entries.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
-      std::uint8_t* was = drawn_entries_.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
-      if (std::memcmp(now_row, was, kScreenWidthPx) == 0) continue;
-      int left = 0;
-      while (now_row[left] == was[left]) ++left;
-      int right = kScreenWidthPx;
-      while (now_row[right - 1] == was[right - 1]) --right;
-      std::memcpy(was, now_row, kScreenWidthPx);
-      widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], left, right, y, y + 1);
-    }
-    // Through the palette only where something changed: a pointer move touches
-    // two small rectangles of the frame.
-    for (const Band& b : bands_)
-      if (b.left < b.right) render_graphics_region(m, source_.data(), b.top, b.bottom, b.left, b.right);
-  }
-
-  void update_text(const Machine& m, bool everything) {
-    const TextState& t = m.text;
-    const BlinkPhase phase = blink_phase(ticks_since_midnight(now()));
-    const bool cursor_now = !t.cursor_hidden() && t.cursor_col >= 0 && t.cursor_col < kTextCols && t.cursor_row >= 0 &&
-                            t.cursor_row < kTextRows;
-    // The cursor as drawn: where, which lines, and whether it is lit.
-    const CursorLook look{cursor_now ? t.cursor_row : -1, t.cursor_col, t.cursor_start, t.cursor_end,
-                          cursor_now && phase.cursor_on};
-    const bool chars_turned = phase.chars_on != shown_blink_.chars_on;
-    blinking_chars_ = false;
-    for (int row = 0; row < kTextRows; ++row) {
-      const std::size_t at = static_cast<std::size_t>(row) * kTextCols * 2;
-      const std::uint8_t* now_row = t.cells.data() + at;
-      std::uint8_t* was = drawn_cells_.data() + at;
-      Band& band = bands_[static_cast<std::size_t>(row)];
-      if (everything) {
-        widen_text(band, row, 0, kTextWidthPx);
-      } else if (std::memcmp(now_row, was, kTextCols * 2) != 0) {
-        int left = 0;
-        while (now_row[left * 2] == was[left * 2] && now_row[left * 2 + 1] == was[left * 2 + 1]) ++left;
-        int right = kTextCols;
-        while (now_row[right * 2 - 2] == was[right * 2 - 2] && now_row[right * 2 - 1] == was[right * 2 - 1]) --right;
-        widen_text(band, row, left * kTextCellWidthPx, right * kTextCellWidthPx);
-      }
-      bool row_blinks = false;
-      for (int col = 0; col < kTextCols; ++col) {
-        if ((now_row[col * 2 + 1] & 0x80) == 0) continue;
-        row_blinks = true;
-        if (chars_turned) widen_text(band, row, col * kTextCellWidthPx, (col + 1) * kTextCellWidthPx);
-      }
-      blinking_chars_ = blinking_chars_ || row_blinks;
-      std::memcpy(was, now_row, kTextCols * 2);
-    }
-    if (!(look == drawn_cursor_)) {
-      for (const CursorLook& c : {drawn_cursor_, look})
-        if (c.row >= 0 && c.col >= 0 && c.col < kTextCols)
-          widen_text(bands_[static_cast<std::size_t>(c.row)], c.row, c.col * kTextCellWidthPx,
-                     (c.col + 1) * kTextCellWidthPx);
-      drawn_cursor_ = look;
-    }
-    cursor_shown_ = cursor_now;
-    shown_blink_ = phase;
-    for (int row = 0; row < kTextRows; ++row)
-      if (const Band& b = bands_[static_cast<std::size_t>(row)]; b.left < b.right)
-        render_text_row(m, source_.data(), row, phase.chars_on, phase.cursor_on);
+    if (source_.blink_turned(now())) paint(m, false);
   }
 
   // The window is shown or uncovered: what the framebuffer holds is handed over
@@ -339,10 +202,10 @@ class WindowHost final : public Host {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
     const Size drawable{surface->w, surface->h};
-    const Size was_source = source_size_;
+    const Size was_source = source_.size();
     const bool fresh_surface = surface != surface_ || drawable != drawable_;
-    update_source(m, window_changed || fresh_surface);
-    const bool full = window_changed || fresh_surface || source_size_ != was_source;
+    source_.update(m, now(), window_changed || fresh_surface);
+    const bool full = window_changed || fresh_surface || source_.size() != was_source;
     if (full) relayout(surface, drawable);
 
     // Into the framebuffer itself when it holds 0xRRGGBB words; otherwise through
@@ -366,17 +229,17 @@ class WindowHost final : public Host {
 
     rects_.clear();
     if (full) {
-      scale_region(source_.data(), source_size_.width_px, taps_, 0, plan_.dest.width_px, 0, plan_.dest.height_px,
-                   picture, stride_px);
+      scale_region(source_.pixels().data(), source_.size().width_px, taps_, 0, plan_.dest.width_px, 0,
+                   plan_.dest.height_px, picture, stride_px);
       rects_.push_back(SDL_Rect{0, 0, drawable_.width_px, drawable_.height_px});
     } else {
-      for (const Band& b : bands_) {
+      for (const Band& b : source_.bands()) {
         if (b.left >= b.right) continue;
         const Span xs = output_span(taps_.columns, b.left, b.right);
-        const Span ys = output_span(taps_.rows, b.top, std::min(b.bottom, source_size_.height_px));
+        const Span ys = output_span(taps_.rows, b.top, std::min(b.bottom, source_.size().height_px));
         if (xs.first >= xs.last || ys.first >= ys.last) continue;
-        scale_region(source_.data(), source_size_.width_px, taps_, xs.first, xs.last, ys.first, ys.last, picture,
-                     stride_px);
+        scale_region(source_.pixels().data(), source_.size().width_px, taps_, xs.first, xs.last, ys.first, ys.last,
+                     picture, stride_px);
         rects_.push_back(
             SDL_Rect{plan_.dest.x_px + xs.first, plan_.dest.y_px + ys.first, xs.last - xs.first, ys.last - ys.first});
       }
@@ -400,7 +263,7 @@ class WindowHost final : public Host {
   void relayout(SDL_Surface* surface, Size drawable) {
     surface_ = surface;
     drawable_ = drawable;
-    plan_ = plan_draw(source_size_, drawable_);
+    plan_ = plan_draw(source_.size(), drawable_);
     taps_ = sharp_taps(plan_);
     if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
     indirect_surface_ = nullptr;
@@ -565,23 +428,8 @@ class WindowHost final : public Host {
   std::int64_t mapped_at_ns_ = 0;
   int maps_ = 1;
 
-  // The cursor as the source shows it.
-  struct CursorLook {
-    int row = -1, col = -1;
-    std::uint8_t start = 0, end = 0;
-    bool lit = false;
-    friend bool operator==(const CursorLook&, const CursorLook&) = default;
-  };
-
-  // The machine's screen as 0xRRGGBB pixels, and what it was drawn from.
-  std::vector<std::uint32_t> source_;
-  Size source_size_{};
-  std::vector<Band> bands_;
-  std::vector<std::uint8_t> drawn_entries_;
-  std::array<std::uint8_t, 16> drawn_palette_{};
-  std::uint64_t drawn_version_ = 0;  // the machine's picture version drawn_entries_ shows
-  std::array<std::uint8_t, kTextScreenBytes> drawn_cells_{};
-  CursorLook drawn_cursor_{};
+  // The machine's screen as 0xRRGGBB pixels, kept up to date band by band.
+  Source source_;
   // The window's framebuffer as last laid out, and the image used in its place
   // when its pixels are not 0xRRGGBB words.
   SDL_Surface* surface_ = nullptr;
@@ -594,11 +442,6 @@ class WindowHost final : public Host {
   bool window_changed_ = false;
   bool contents_lost_ = false;  // shown or uncovered: hand the framebuffer over again
   bool exposed_ = true;
-
-  bool text_shown_ = false;
-  bool blinking_chars_ = false;
-  bool cursor_shown_ = false;
-  BlinkPhase shown_blink_{};
 
   std::array<bool, 128> held_{};  // by set-1 code
   std::array<std::uint8_t, SDL_NUM_SCANCODES> pressed_as_{};  // set-1 code of each held system key
