@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # The build's own progress is enough: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps test-deps configure configure-for-use build test run rules install uninstall deb bench figures \
+.PHONY: all deps test-deps browser-test-deps configure configure-for-use build test run rules install uninstall deb web serve bench figures \
 	signs-sheet test-sanitize fuzz clean
 
 all: build
@@ -27,8 +27,14 @@ configure: test-deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: build web browser-test-deps
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# What the page tests drive: playwright-core as its lock file pins it (npm from
+# the distribution when there is none), and the distribution's Chromium.
+browser-test-deps:
+	@command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
+	@cd tests/e2e/browser && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 # Each builds only its program and its data.
 run: configure-for-use
@@ -57,6 +63,20 @@ deb: deps
 	@cmake --build build-deb -j $(JOBS)
 	@cd build-deb && cpack -G DEB | grep -E 'generated|Error' || true
 	@ls build-deb/*.deb
+
+# build-web/: both quizzes for a web page (emscripten), their data embedded;
+# make serve shows them on 127.0.0.1.
+WEB_PORT ?= 8642
+web: configure-for-use
+	@tools/ensure-packages.sh tools/packages-web.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target sign_data screens fontc
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+		-DQUIZ_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+
+serve: web
+	@echo "The quizzes are at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
+	@cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 >/dev/null
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
@@ -87,4 +107,4 @@ fuzz: deps build
 	@tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-deb
+	rm -rf $(BUILD) build-sanitize build-fuzz build-deb build-web

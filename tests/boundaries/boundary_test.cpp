@@ -40,12 +40,18 @@ const std::vector<Rule>& rules() {
       {"sdl-outside-the-window-host",
        [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "platform/hosts/sdl"); },
        std::regex(R"(#\s*include\s*[<"]SDL)")},
+      {"emscripten-outside-the-page-host",
+       [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "platform/hosts/browser"); },
+       std::regex(R"(#\s*include\s*<emscripten)")},
       {"termios-outside-the-terminal-host",
        [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "platform/hosts/terminal"); },
        std::regex(R"(#\s*include\s*<(termios|pty|sys/ioctl)\.h>)")},
-      // A program's main picks its host; nothing else in it knows one.
+      // A program's mains (main.cpp, web_main.cpp) pick its host; nothing else in it knows one.
       {"host-from-a-program",
-       [](const std::string& rel) { return under_any(rel, kPrograms) && fs::path(rel).filename() != "main.cpp"; },
+       [](const std::string& rel) {
+         const std::string file = fs::path(rel).filename().string();
+         return under_any(rel, kPrograms) && file != "main.cpp" && file != "web_main.cpp";
+       },
        std::regex(R"(#\s*include\s*"platform/hosts/)")},
       {"machine-from-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
        std::regex(R"(#\s*include\s*"platform/machine\.h"|\bpc::machine\s*\(|\bpc::Machine\b)")},

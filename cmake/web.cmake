@@ -1,0 +1,51 @@
+# The quizzes for a web page: the same platform and programs, built by emscripten
+# with the page host instead of the window and the terminal. The fonts and data
+# files come from the native build (QUIZ_NATIVE_BUILD), which makes them with its
+# own tools; the data files are embedded, so the folder needs nothing else.
+set(QUIZ_NATIVE_BUILD "" CACHE PATH "The native build folder, with generated/ fonts and the data files")
+foreach(made generated/font8x8.cpp generated/font8x16.cpp VELOQUIZ.GEN SCREEN1 SCREEN2)
+  if(NOT EXISTS ${QUIZ_NATIVE_BUILD}/${made})
+    message(FATAL_ERROR "${QUIZ_NATIVE_BUILD}/${made} is missing: make web builds it natively first")
+  endif()
+endforeach()
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(platform STATIC ${QUIZ_PLATFORM_SOURCES} ${QUIZ_NATIVE_BUILD}/generated/font8x8.cpp
+  ${QUIZ_NATIVE_BUILD}/generated/font8x16.cpp)
+target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(host_picture STATIC ${QUIZ_PICTURE_SOURCES})
+target_link_libraries(host_picture PUBLIC platform)
+add_library(host_browser STATIC platform/hosts/browser/browser_host.cpp platform/hosts/browser/keys.cpp)
+target_link_libraries(host_browser PUBLIC platform PRIVATE host_picture)
+foreach(target platform host_picture host_browser)
+  target_compile_options(${target} PRIVATE ${QUIZ_PRODUCT_WARNINGS})
+endforeach()
+
+foreach(dir common signquiz rulequiz)
+  add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tree/${dir})
+endforeach()
+
+# Each page's program: the quiz, the page host and its data files under /data.
+# ASYNCIFY lets a wait of the program give the page its turn; its stack holds
+# the deepest wait (a question inside a test inside the program) with room to spare.
+set(web_data_signquiz VELOQUIZ.GEN)
+set(web_data_rulequiz SCREEN1 SCREEN2)
+foreach(program signquiz rulequiz)
+  add_executable(${program}_web ${program}/web_main.cpp)
+  target_link_libraries(${program}_web PRIVATE ${program}_lib host_browser)
+  set_target_properties(${program}_web PROPERTIES OUTPUT_NAME ${program} SUFFIX .js)
+  set(embeds)
+  foreach(file ${web_data_${program}})
+    list(APPEND embeds "SHELL:--embed-file ${QUIZ_NATIVE_BUILD}/${file}@/data/${file}")
+  endforeach()
+  target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString" ${embeds})
+  # The page and its style beside it.
+  configure_file(platform/hosts/browser/page/quiz.html ${CMAKE_BINARY_DIR}/${program}.html COPYONLY)
+endforeach()
+foreach(page index.html quiz.css quiz.js)
+  configure_file(platform/hosts/browser/page/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+endforeach()

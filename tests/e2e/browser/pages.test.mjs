@@ -1,0 +1,203 @@
+// The quizzes' pages in the distribution's Chromium: played whole with the keys,
+// and each screen that does not depend on chance compared pixel for pixel with
+// what the headless host shows, put through the same scaler (expected_screen).
+//   WEB_DIR=build-web EXPECTED_SCREEN=build/expected_screen node --test pages.test.mjs
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {createServer} from 'node:http';
+import {execFileSync} from 'node:child_process';
+import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
+import {join, extname, normalize} from 'node:path';
+import {tmpdir} from 'node:os';
+import {chromium} from 'playwright-core';
+
+const webDir = process.env.WEB_DIR;
+const expectedScreen = process.env.EXPECTED_SCREEN;
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const scratch = mkdtempSync(join(tmpdir(), 'page-tests-'));
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css'};
+let server, base, browser;
+
+before(async () => {
+  server = createServer((req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    try {
+      const body = readFileSync(join(webDir, path === '/' ? 'index.html' : path));
+      res.writeHead(200, {'Content-Type': types[extname(path)] || 'application/octet-stream'});
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({executablePath: chromiumPath, headless: true, args: ['--no-sandbox']});
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(scratch, {recursive: true, force: true});
+});
+
+async function open(page) {
+  const p = await browser.newPage({viewport: {width: 1024, height: 800}});
+  const errors = [];
+  p.on('pageerror', (e) => errors.push(String(e)));
+  await p.goto(`${base}/${page}`);
+  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                          {timeout: 30000});
+  p.errors = errors;
+  return p;
+}
+
+// The canvas's pixels, R G B A.
+async function canvas(p) {
+  const {width, height, data} = await p.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return {width: c.width, height: c.height, data: btoa(s)};
+  });
+  return {width, height, data: Buffer.from(data, 'base64')};
+}
+
+function expected(moment, width, height) {
+  const file = join(scratch, `${moment}-${width}x${height}.rgba`);
+  execFileSync(expectedScreen, [moment, String(width), String(height), file]);
+  return readFileSync(file);
+}
+
+function differing(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
+  return n;
+}
+
+// Waits until the canvas shows `moment` (within `slack` pixels: a text screen's
+// blinking cursor cell); the pixels that still differ otherwise.
+async function shows(p, moment, slack = 0) {
+  let got = await canvas(p);
+  const want = expected(moment, got.width, got.height);
+  assert.equal(want.length, got.data.length);
+  let off = differing(got.data, want);
+  for (let tries = 0; off > slack && tries < 100; ++tries) {
+    await p.waitForTimeout(100);
+    got = await canvas(p);
+    off = differing(got.data, want);
+  }
+  return off;
+}
+
+// One text cell of the scaled 720 x 400 picture, the most a blink changes.
+async function cellSlack(p) {
+  const c = await canvas(p);
+  const scale = Math.min(c.width / 720, c.height / 540);
+  return Math.ceil(9 * scale + 2) * Math.ceil(16 * scale * 1.35 + 2);
+}
+
+// The program waits for the user: every key given is taken and it has wanted
+// input for 300 ms on end (a pause, such as a verdict on show, does not).
+async function waitingForUser(p) {
+  await p.waitForFunction(() => {
+    const q = Module.quiz;
+    if (q.events.length || !q.inputWanted) {
+      q.calm = 0;
+      return false;
+    }
+    q.calm = (q.calm || 0) + 1;
+    return q.calm >= 6;
+  }, null, {polling: 50, timeout: 60000});
+  await p.evaluate(() => { Module.quiz.calm = 0; });
+}
+
+function text(p) {
+  return p.evaluate(() => UTF8ToString(Module._quiz_text_screen()));
+}
+
+async function ended(p) {
+  await p.waitForFunction(() => document.body.classList.contains('ended'), null, {timeout: 30000});
+  return p.evaluate(() => ({status: document.body.dataset.status,
+                            said: document.getElementById('end-text').textContent}));
+}
+
+test('the sign quiz, played whole with the keys, shows each fixed screen as the window does', async () => {
+  const p = await open('signquiz.html');
+  assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
+  await p.keyboard.press('F2');
+  assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
+  await p.keyboard.press('F1');
+  assert.equal(await shows(p, 'signquiz-instructions'), 0, 'instructions');
+  await p.keyboard.press('Space');
+  for (let n = 1; n <= 20; ++n) {
+    await waitingForUser(p);
+    await p.keyboard.press('Enter');
+  }
+  await waitingForUser(p);
+  await p.keyboard.press('Escape');
+  const slack = await cellSlack(p);
+  assert.ok(await shows(p, 'signquiz-closing', slack) <= slack, 'closing screen');
+  await p.keyboard.press('Space');
+  assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
+test('the rules quiz, played whole, ends with its closing screen and status 0', async () => {
+  const p = await open('rulequiz.html');
+  const slack = await cellSlack(p);
+  assert.ok(await shows(p, 'rulequiz-title', slack) <= slack, 'title');
+  await p.keyboard.press('Space');
+  let questions = 0;
+  for (let guard = 0; guard < 200; ++guard) {
+    await waitingForUser(p);
+    const screen = await text(p);
+    if (screen.includes('Try again')) break;
+    if (/Question No\.\s*\d+/.test(screen) && !screen.includes('Press any key')) ++questions;
+    await p.keyboard.press(screen.includes('Press any key') ? 'Space' : 'Digit1');
+  }
+  assert.equal(questions, 20);
+  await p.keyboard.press('KeyN');
+  const closingOff = await shows(p, 'rulequiz-closing', slack);
+  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, 'rulequiz-closing.png')});
+  assert.ok(closingOff <= slack, `closing screen: ${closingOff} pixels differ (slack ${slack})`);
+  await p.keyboard.press('Enter');
+  assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
+  await p.close();
+});
+
+test('without its data the page shows the failure as the window does, and says so under it', async () => {
+  const p = await open('signquiz.html?data=/none');
+  const slack = await cellSlack(p);
+  assert.ok(await shows(p, 'signquiz-no-data', slack) <= slack, 'the failure screen');
+  await p.keyboard.press('Space');
+  const end = await ended(p);
+  assert.equal(end.status, '1');
+  assert.match(end.said, /Failed to open VELOQUIZ\.GEN file/);
+  await p.close();
+});
+
+test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the canvas full screen', async () => {
+  const p = await open('signquiz.html');
+  for (const key of ['ArrowDown', 'Space', 'F1']) {
+    const kept = await p.evaluate((k) => {
+      const ev = new KeyboardEvent('keydown', {code: k, key: k, cancelable: true, bubbles: true});
+      window.dispatchEvent(ev);
+      return ev.defaultPrevented;
+    }, key);
+    assert.equal(kept, true, key);
+  }
+  const reload = await p.evaluate(() => {
+    const ev = new KeyboardEvent('keydown', {code: 'KeyR', key: 'r', ctrlKey: true, cancelable: true});
+    window.dispatchEvent(ev);
+    return ev.defaultPrevented;
+  });
+  assert.equal(reload, false, 'Ctrl+R stays the browser\'s');
+  await p.keyboard.press('Alt+Enter');
+  await p.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'), null,
+                          {timeout: 10000});
+  await p.close();
+});
