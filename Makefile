@@ -82,8 +82,8 @@ bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # The measured figures against their baselines, as one table (about two minutes).
-figures: build
-	@$(BUILD)/figures
+figures: build web browser-test-deps
+	@WEB_DIR=$(CURDIR)/build-web PAGE_FIGURES=$(CURDIR)/bench/browser/page_figures.mjs $(BUILD)/figures
 
 signs-sheet: build
 	@cmake --build $(BUILD) --target signs-sheet

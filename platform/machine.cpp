@@ -154,8 +154,10 @@ void Machine::poll(Poll kind) {
     seen_input_epoch_ = input_epoch;
     seen_tick_ = tick;
     idle_polls_ = 0;
+    clock_watched_ = kind == Poll::Clock;
     return;
   }
+  if (kind == Poll::Clock) clock_watched_ = true;
   if (++idle_polls_ < kIdlePollsBeforeWait) return;
   idle_polls_ = 0;
   const bool wants_input = clock_polls_since_input_ < kIdlePollsBeforeWait;

@@ -195,6 +195,12 @@ class Machine {
 
   HostTime now() const;
 
+  // Whether the program has read the clock since it last saw something new (an
+  // input or a tick). When it has not, it is waiting for input alone, and the
+  // deadline a host is given is only the clock's next tick, which nothing the
+  // program does depends on: a host may then wait past it, for input.
+  bool clock_watched() const { return clock_watched_; }
+
   // Far memory blocks handed out by the DOS services.
   struct FarBlock {
     std::unique_ptr<std::uint8_t[]> bytes;
@@ -223,6 +229,7 @@ class Machine {
   // Polls of the clock alone since the program last asked for input: a wait
   // after a run of these is the program counting ticks, not waiting for the user.
   int clock_polls_since_input_ = 0;
+  bool clock_watched_ = false;
 };
 
 // The machine the running program talks to. Set by run_program for the length of

@@ -331,5 +331,36 @@ done < <(./bench_terminal --benchmark_filter=BytesPerChangedCell --benchmark_for
     printf "%s,%.2f\n", (name == "1" ? "24-bit colour" : "16 colours"), $col["bytes_per_changed_cell"]
   }')
 
+# ---- The page (make web) in Chromium ------------------------------------------------------
+# Sizes, the first frame of a cold load, idle CPU against a blank page, and a
+# pointer move to the frame that shows it (bench/browser/page_figures.mjs).
+if [[ -n ${PAGE_FIGURES:-} && -n ${WEB_DIR:-} ]]; then
+  declare -A page=()
+  while IFS=$'\t' read -r name value unit; do
+    page[$name]="$value $unit"
+  done < <(WEB_DIR="$WEB_DIR" node "$PAGE_FIGURES" 2>/dev/null)
+  for program in signquiz rulequiz; do
+    row "page: $program wasm + js" "${page[$program wasm + js]:-?}" "-" "-" ""
+    gz=${page[$program wasm + js gzipped]:-?}
+    if [[ $program == signquiz ]]; then
+      row "page: $program wasm + js, gzipped" "$gz" "-" "<= 120 kB" "$(within "${gz% *}" 120)"
+    else
+      row "page: $program wasm + js, gzipped" "$gz" "-" "-" ""
+    fi
+  done
+  first=${page[signquiz first frame (median of 11 cold loads)]:-?}
+  row "page: signquiz first frame, cold load (median of 11)" "$first" "-" "<= 200 ms" "$(within "${first% *}" 200)"
+  blank=${page[idle CPU: Chromium, blank page (baseline)]:-?}
+  menu=${page[idle CPU: Chromium, signquiz at its first menu]:-?}
+  row "page: idle CPU, Chromium with a blank page (baseline)" "$blank" "-" "-" ""
+  limit=$(awk -v b="${blank% *}" 'BEGIN { printf "%.2f", b + 1 }')
+  row "page: idle CPU, Chromium at signquiz's first menu" "$menu" "$blank" "<= +1 %" "$(within "${menu% *}" "$limit")"
+  for key in "${!page[@]}"; do
+    if [[ $key == pointer\ move* ]]; then
+      row "page: $key" "${page[$key]}" "-" "<= 16.7 ms" "$(within "${page[$key]% *}" 16.7)"
+    fi
+  done
+fi
+
 printf '%-58s %12s %12s %10s %s\n' "figure" "measured" "baseline" "target" "result"
 printf '%s\n' "${rows[@]}"

@@ -117,3 +117,57 @@ TEST(HeadlessHost, PresentsOnlyWhenThePictureChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the machine says of each wait: whether the program has read the clock
+// since it last saw something new.
+class ClockWatch : public pc::headless::HeadlessHost {
+ public:
+  void wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
+    watched.push_back(m.clock_watched());
+    HeadlessHost::wait(m, deadline_epoch_ns, input_wanted);
+  }
+  std::vector<bool> watched;
+};
+
+TEST(ClockWatched, OnlyAProgramThatReadsTheClockWatchesIt) {
+  {
+    // Waiting for a key alone: no wait depends on the clock.
+    pc::Machine m;
+    ClockWatch host;
+    host.key_at(20, 0x011B);
+    pc::headless::run_body(m, host, [] { return pc::bios_read_key() == 0x011B ? 0 : 1; });
+    ASSERT_FALSE(host.watched.empty());
+    for (bool w : host.watched) EXPECT_FALSE(w);
+  }
+  {
+    // A pause counted in ticks: every wait is watched.
+    pc::Machine m;
+    ClockWatch host;
+    pc::headless::run_body(m, host, [] {
+      const std::uint32_t start = pc::bios_tick_count();
+      while (pc::bios_tick_count() < start + 5) {
+      }
+      return 0;
+    });
+    ASSERT_FALSE(host.watched.empty());
+    for (bool w : host.watched) EXPECT_TRUE(w);
+  }
+  {
+    // A key loop that also looks at the clock (a timeout) watches it.
+    pc::Machine m;
+    ClockWatch host;
+    host.key_at(10, 0x1C0D);
+    pc::headless::run_body(m, host, [] {
+      const std::uint32_t start = pc::bios_tick_count();
+      while (pc::bios_tick_count() < start + 100)
+        if (pc::bios_key_ready()) return 0;
+      return 1;
+    });
+    ASSERT_FALSE(host.watched.empty());
+    for (bool w : host.watched) EXPECT_TRUE(w);
+  }
+}
+
+}  // namespace

@@ -24,6 +24,8 @@ EM_JS(void, page_install, (), {
   const canvas = document.getElementById('screen');
   const quiz = Module.quiz = {events: [], wake: null, canvas: canvas, held: new Set()};
   const push = (e) => {
+    // For the page's figures: when an input came, to time the frame that shows it.
+    if (quiz.measure) quiz.inputAt = performance.now();
     quiz.events.push(e);
     if (quiz.wake) { const w = quiz.wake; quiz.wake = null; w(); }
   };
@@ -102,8 +104,10 @@ EM_JS(void, page_canvas_size, (int* out), {
   HEAP32[(out >> 2) + 3] = Math.max(1, Math.round(h * ratio));
 });
 
-EM_JS(void, page_clear, (int width, int height), {
+EM_JS(void, page_clear, (int width, int height, int x, int y, int w, int h), {
   const canvas = Module.quiz.canvas;
+  // Where the picture lies, in device pixels: the page's tests aim there.
+  Module.quiz.picture = {x: x, y: y, width: w, height: h};
   canvas.width = width;
   canvas.height = height;
   const ctx = canvas.getContext('2d', {alpha: false});
@@ -113,9 +117,18 @@ EM_JS(void, page_clear, (int width, int height), {
 });
 
 EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y), {
-  const ctx = Module.quiz.canvas.getContext('2d', {alpha: false});
+  const quiz = Module.quiz;
+  const ctx = quiz.canvas.getContext('2d', {alpha: false});
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   ctx.putImageData(new ImageData(bytes, width, height), x, y);
+  // For the page's figures: the first picture's time, and from an input to the
+  // frame that shows what it changed.
+  if (!quiz.firstPutMs) quiz.firstPutMs = performance.now();
+  if (quiz.measure && quiz.inputAt) {
+    const since = quiz.inputAt;
+    quiz.inputAt = 0;
+    requestAnimationFrame(() => quiz.latencies.push(performance.now() - since));
+  }
 });
 
 EM_JS(void, page_pointer_hidden, (int hidden), {
@@ -156,9 +169,13 @@ class PageHost final : public Host {
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     for (;;) {
       if (source_.blink_turned(now())) paint(m, false);
+      // A program that waits for the user and watches no clock, on a screen
+      // where nothing blinks, is woken by input alone: the page sleeps.
+      const bool untimed = input_wanted && !m.clock_watched() && !source_.blinks();
       const std::int64_t remaining_ns = deadline_epoch_ns - now().epoch_ns;
-      if (remaining_ns <= 0) return;
-      const auto ms = std::clamp<std::int64_t>((remaining_ns + 999'999) / 1'000'000, 1, 60'000);
+      if (remaining_ns <= 0 && !untimed) return;
+      const auto ms =
+          untimed ? std::int64_t{60'000} : std::clamp<std::int64_t>((remaining_ns + 999'999) / 1'000'000, 1, 60'000);
       page_wait(static_cast<int>(ms), input_wanted ? 1 : 0);
       // One press, release or click per return, so that a program polling port 60h
       // or the buttons sees each of them; motion in between is merged.
@@ -170,6 +187,7 @@ class PageHost final : public Host {
       }
       if (resized_) paint(m, true);
       if (input_wanted && got != Delivered::Nothing) return;
+      if (untimed && got == Delivered::None) return;  // a minute without input: look again
     }
   }
 
@@ -275,7 +293,8 @@ class PageHost final : public Host {
       drawable_ = drawable;
       plan_ = plan_draw(source_.size(), drawable_);
       taps_ = sharp_taps(plan_);
-      page_clear(drawable_.width_px, drawable_.height_px);
+      page_clear(drawable_.width_px, drawable_.height_px, plan_.dest.x_px, plan_.dest.y_px, plan_.dest.width_px,
+                 plan_.dest.height_px);
       put(0, plan_.dest.width_px, 0, plan_.dest.height_px);
       return;
     }

@@ -33,6 +33,8 @@ class Source {
   // Whether the blink phase at `now` would show differently: blinking characters
   // or the cursor are on the screen and their phase turned.
   bool blink_turned(HostTime now) const;
+  // Whether anything on the screen blinks (characters or the cursor).
+  bool blinks() const { return text_ && (blinking_chars_ || cursor_shown_); }
 
  private:
   // The cursor as the pixels show it.

@@ -146,6 +146,39 @@ test('the sign quiz, played whole with the keys, shows each fixed screen as the 
   await p.close();
 });
 
+// A point of the 640 x 350 screen as the page's pointer reaches it.
+async function clickScreen(p, x, y) {
+  const at = await p.evaluate(([sx, sy]) => {
+    const r = Module.quiz.picture, ratio = window.devicePixelRatio || 1;
+    return {x: (r.x + (sx + 0.5) * r.width / 640) / ratio, y: (r.y + (sy + 0.5) * r.height / 350) / ratio};
+  }, [x, y]);
+  const box = await p.locator('#screen').boundingBox();
+  await p.mouse.move(box.x + at.x, box.y + at.y);
+  await p.mouse.down();
+  await p.mouse.up();
+}
+
+test('with the mouse, a click closes the instructions and a click on a sign is judged', async () => {
+  const p = await open('signquiz.html');
+  await p.keyboard.press('F1');
+  await waitingForUser(p);
+  await p.keyboard.press('F1');
+  await waitingForUser(p);
+  // The box takes a press about a second after it opened.
+  await p.waitForTimeout(1500);
+  await clickScreen(p, 320, 300);
+  await waitingForUser(p);
+  const before = await canvas(p);
+  // The middle of the sign in cell 23 of the grid.
+  await clickScreen(p, 221, 110);
+  // Judged: the verdict's pause comes, and the screen shows it.
+  await p.waitForFunction(() => Module.quiz.inputWanted === false, null, {timeout: 30000});
+  const after = await canvas(p);
+  assert.ok(differing(before.data, after.data) > 100, 'the verdict changed the screen');
+  assert.deepEqual(p.errors, []);
+  await p.close();
+});
+
 test('the rules quiz, played whole, ends with its closing screen and status 0', async () => {
   const p = await open('rulequiz.html');
   const slack = await cellSlack(p);

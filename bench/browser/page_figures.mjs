@@ -1,0 +1,127 @@
+// The page's figures, one line each as "name<TAB>value<TAB>unit":
+//   WEB_DIR=build-web node page_figures.mjs
+// sizes of each program's wasm and js, raw and gzipped; navigation to the first
+// frame (median of 11 cold loads, each in a new browser context); Chromium's CPU
+// at the sign quiz's first menu over 10 s against a blank page in the same run;
+// from a pointer move over the grid to the frame that shows it (median).
+import {createServer} from 'node:http';
+import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {gzipSync} from 'node:zlib';
+import {join, extname} from 'node:path';
+import {createRequire} from 'node:module';
+
+// playwright-core as the page tests pin and install it.
+const {chromium} = createRequire(new URL('../../tests/e2e/browser/package.json', import.meta.url))('playwright-core');
+
+const webDir = process.env.WEB_DIR;
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css'};
+const row = (name, value, unit) => console.log(`${name}\t${value}\t${unit}`);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+for (const program of ['signquiz', 'rulequiz']) {
+  let raw = 0, gz = 0;
+  for (const ext of ['.wasm', '.js']) {
+    const bytes = readFileSync(join(webDir, program + ext));
+    raw += bytes.length;
+    gz += gzipSync(bytes, {level: 9}).length;
+  }
+  row(`${program} wasm + js`, (raw / 1000).toFixed(1), 'kB');
+  row(`${program} wasm + js gzipped`, (gz / 1000).toFixed(1), 'kB');
+}
+
+const server = createServer((req, res) => {
+  const path = new URL(req.url, 'http://x').pathname;
+  try {
+    const body = readFileSync(join(webDir, path === '/' ? 'index.html' : path.replace(/^\/+/, '')));
+    res.writeHead(200, {'Content-Type': types[extname(path)] || 'application/octet-stream'});
+    res.end(body);
+  } catch {
+    res.writeHead(404);
+    res.end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+                                       args: ['--no-sandbox']});
+
+const firsts = [];
+for (let i = 0; i < 11; ++i) {
+  const context = await browser.newContext({viewport: {width: 1024, height: 800}});
+  const p = await context.newPage();
+  await p.goto(`${base}/signquiz.html`);
+  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstPutMs > 0, null, {timeout: 30000});
+  firsts.push(await p.evaluate(() => Module.quiz.firstPutMs));
+  await context.close();
+}
+row('signquiz first frame (median of 11 cold loads)', median(firsts).toFixed(1), 'ms');
+
+// CPU time, in seconds, of every process whose command line names `marker` (a
+// browser started with its own profile folder: all its processes carry it).
+const hz = 100;
+function cpuSecondsOf(marker) {
+  let sum = 0;
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(marker)) continue;
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      sum += (Number(f[11]) + Number(f[12])) / hz;
+    } catch {}
+  }
+  return sum;
+}
+async function idleCpuPercent(url) {
+  const profile = mkdtempSync(join(tmpdir(), 'page-figures-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'],
+    viewport: {width: 1024, height: 800}});
+  const p = context.pages()[0] || await context.newPage();
+  await p.goto(url);
+  if (url.includes('signquiz'))
+    await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                            {timeout: 30000});
+  await p.waitForTimeout(2000);
+  const before = cpuSecondsOf(profile);
+  await p.waitForTimeout(10000);
+  const after = cpuSecondsOf(profile);
+  await context.close();
+  rmSync(profile, {recursive: true, force: true});
+  return ((after - before) / 10) * 100;
+}
+const blank = await idleCpuPercent('about:blank');
+const menu = await idleCpuPercent(`${base}/signquiz.html`);
+row('idle CPU: Chromium, blank page (baseline)', blank.toFixed(2), '%');
+row('idle CPU: Chromium, signquiz at its first menu', menu.toFixed(2), '%');
+
+// Pointer moves over the grid of a mouse test, each after the last was shown.
+const p = await browser.newPage({viewport: {width: 1024, height: 800}});
+await p.goto(`${base}/signquiz.html`);
+const calm = async () => {
+  await p.waitForFunction(() => {
+    const q = Module.quiz;
+    if (!q || q.events.length || !q.inputWanted) { if (q) q.calm = 0; return false; }
+    q.calm = (q.calm || 0) + 1;
+    return q.calm >= 6;
+  }, null, {polling: 50, timeout: 60000});
+  await p.evaluate(() => { Module.quiz.calm = 0; });
+};
+await calm();
+await p.keyboard.press('F1');
+await calm();
+await p.keyboard.press('F1');
+await calm();
+await p.waitForTimeout(1500);
+const box = await p.locator('#screen').boundingBox();
+await p.mouse.click(box.x + box.width / 2, box.y + box.height * 0.85);
+await calm();
+await p.evaluate(() => { Module.quiz.measure = true; Module.quiz.latencies = []; });
+for (let i = 0; i < 60; ++i) {
+  await p.mouse.move(box.x + 100 + (i % 30) * 20, box.y + 100 + (i % 7) * 40);
+  await p.waitForTimeout(50);
+}
+const latencies = await p.evaluate(() => Module.quiz.latencies);
+row(`pointer move to its frame (median of ${latencies.length})`, median(latencies).toFixed(2), 'ms');
+await browser.close();
+server.close();
