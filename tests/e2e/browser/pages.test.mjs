@@ -202,6 +202,26 @@ test('the rules quiz, played whole, ends with its closing screen and status 0', 
   await p.close();
 });
 
+// The rules quiz waits for an answer's key to come up before it goes on; when
+// the page loses the focus with the key still down, the key comes up for it.
+test('focus lost with a key held lets the key go', async () => {
+  const p = await open('rulequiz.html');
+  await p.keyboard.press('Space');
+  await waitingForUser(p);
+  assert.match(await text(p), /Question No\. 1 /);
+  await p.keyboard.down('Digit1');
+  await p.waitForTimeout(1500);
+  const held = await text(p);
+  assert.ok(!held.includes('Press any key') && !held.includes('Question No. 2'), 'it waits for the key to come up');
+  await p.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await p.waitForFunction(() => {
+    const t = UTF8ToString(Module._quiz_text_screen());
+    return t.includes('Press any key') || t.includes('Question No. 2');
+  }, null, {timeout: 30000});
+  await p.keyboard.up('Digit1');
+  await p.close();
+});
+
 test('without its data the page shows the failure as the window does, and says so under it', async () => {
   const p = await open('signquiz.html?data=/none');
   const slack = await cellSlack(p);
