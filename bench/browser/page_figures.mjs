@@ -4,18 +4,17 @@
 // frame (median of 11 cold loads, each in a new browser context); Chromium's CPU
 // at the sign quiz's first menu over 10 s against a blank page in the same run;
 // from a pointer move over the grid to the frame that shows it (median).
-import {createServer} from 'node:http';
 import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {gzipSync} from 'node:zlib';
-import {join, extname} from 'node:path';
+import {join} from 'node:path';
+import {serve, waitingForUser} from '../../tests/e2e/browser/page_server.mjs';
 import {createRequire} from 'node:module';
 
 // playwright-core as the page tests pin and install it.
 const {chromium} = createRequire(new URL('../../tests/e2e/browser/package.json', import.meta.url))('playwright-core');
 
 const webDir = process.env.WEB_DIR;
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css'};
 const row = (name, value, unit) => console.log(`${name}\t${value}\t${unit}`);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -30,19 +29,8 @@ for (const program of ['signquiz', 'rulequiz']) {
   row(`${program} wasm + js gzipped`, (gz / 1000).toFixed(1), 'kB');
 }
 
-const server = createServer((req, res) => {
-  const path = new URL(req.url, 'http://x').pathname;
-  try {
-    const body = readFileSync(join(webDir, path === '/' ? 'index.html' : path.replace(/^\/+/, '')));
-    res.writeHead(200, {'Content-Type': types[extname(path)] || 'application/octet-stream'});
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
+const server = await serve(webDir);
+const base = server.base;
 const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                                        args: ['--no-sandbox']});
 
@@ -98,15 +86,7 @@ row('idle CPU: Chromium, signquiz at its first menu', menu.toFixed(2), '%');
 // Pointer moves over the grid of a mouse test, each after the last was shown.
 const p = await browser.newPage({viewport: {width: 1024, height: 800}});
 await p.goto(`${base}/signquiz.html`);
-const calm = async () => {
-  await p.waitForFunction(() => {
-    const q = Module.quiz;
-    if (!q || q.events.length || !q.inputWanted) { if (q) q.calm = 0; return false; }
-    q.calm = (q.calm || 0) + 1;
-    return q.calm >= 6;
-  }, null, {polling: 50, timeout: 60000});
-  await p.evaluate(() => { Module.quiz.calm = 0; });
-};
+const calm = () => waitingForUser(p);
 await calm();
 await p.keyboard.press('F1');
 await calm();

@@ -4,34 +4,22 @@
 //   WEB_DIR=build-web EXPECTED_SCREEN=build/expected_screen node --test pages.test.mjs
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {createServer} from 'node:http';
 import {execFileSync} from 'node:child_process';
 import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
-import {join, extname, normalize} from 'node:path';
+import {join} from 'node:path';
 import {tmpdir} from 'node:os';
 import {chromium} from 'playwright-core';
+import {serve, waitingForUser} from './page_server.mjs';
 
 const webDir = process.env.WEB_DIR;
 const expectedScreen = process.env.EXPECTED_SCREEN;
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const scratch = mkdtempSync(join(tmpdir(), 'page-tests-'));
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css'};
 let server, base, browser;
 
 before(async () => {
-  server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    try {
-      const body = readFileSync(join(webDir, path === '/' ? 'index.html' : path));
-      res.writeHead(200, {'Content-Type': types[extname(path)] || 'application/octet-stream'});
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  base = `http://127.0.0.1:${server.address().port}`;
+  server = await serve(webDir);
+  base = server.base;
   browser = await chromium.launch({executablePath: chromiumPath, headless: true, args: ['--no-sandbox']});
 });
 
@@ -97,21 +85,6 @@ async function cellSlack(p) {
   const c = await canvas(p);
   const scale = Math.min(c.width / 720, c.height / 540);
   return Math.ceil(9 * scale + 2) * Math.ceil(16 * scale * 1.35 + 2);
-}
-
-// The program waits for the user: every key given is taken and it has wanted
-// input for 300 ms on end (a pause, such as a verdict on show, does not).
-async function waitingForUser(p) {
-  await p.waitForFunction(() => {
-    const q = Module.quiz;
-    if (q.events.length || !q.inputWanted) {
-      q.calm = 0;
-      return false;
-    }
-    q.calm = (q.calm || 0) + 1;
-    return q.calm >= 6;
-  }, null, {polling: 50, timeout: 60000});
-  await p.evaluate(() => { Module.quiz.calm = 0; });
 }
 
 function text(p) {
