@@ -32,6 +32,8 @@ endforeach()
 # the deepest wait (a question inside a test inside the program) with room to spare.
 set(web_data_signquiz VELOQUIZ.GEN)
 set(web_data_rulequiz SCREEN1 SCREEN2)
+set(web_title_signquiz "Road sign quiz")
+set(web_title_rulequiz "Rules of the road quiz")
 foreach(program signquiz rulequiz)
   add_executable(${program}_web ${program}/web_main.cpp)
   target_link_libraries(${program}_web PRIVATE ${program}_lib host_browser)
@@ -43,8 +45,10 @@ foreach(program signquiz rulequiz)
   target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString" ${embeds})
-  # The page and its style beside it.
-  configure_file(platform/hosts/browser/page/quiz.html ${CMAKE_BINARY_DIR}/${program}.html COPYONLY)
+  # The program's page, from the one template.
+  set(QUIZ_PROGRAM ${program})
+  set(QUIZ_PAGE_TITLE ${web_title_${program}})
+  configure_file(platform/hosts/browser/page/quiz.html ${CMAKE_BINARY_DIR}/${program}.html @ONLY)
 endforeach()
 foreach(page index.html quiz.css quiz.js)
   configure_file(platform/hosts/browser/page/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)

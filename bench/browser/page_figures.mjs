@@ -44,6 +44,17 @@ for (let i = 0; i < 11; ++i) {
   await context.close();
 }
 row('signquiz first frame (median of 11 cold loads)', median(firsts).toFixed(1), 'ms');
+// The same browser loading a plain page (the index, no program): what any page
+// costs here, for the figure above to be read against.
+const plains = [];
+for (let i = 0; i < 11; ++i) {
+  const context = await browser.newContext({viewport: {width: 1024, height: 800}});
+  const p = await context.newPage();
+  await p.goto(`${base}/index.html`);
+  plains.push(await p.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+  await context.close();
+}
+row('plain page load (median of 11 cold loads)', median(plains).toFixed(1), 'ms');
 
 // CPU time, in seconds, of every process whose command line names `marker` (a
 // browser started with its own profile folder: all its processes carry it).

@@ -349,7 +349,9 @@ if [[ -n ${PAGE_FIGURES:-} && -n ${WEB_DIR:-} ]]; then
     fi
   done
   first=${page[signquiz first frame (median of 11 cold loads)]:-?}
-  row "page: signquiz first frame, cold load (median of 11)" "$first" "-" "<= 200 ms" "$(within "${first% *}" 200)"
+  plain=${page[plain page load (median of 11 cold loads)]:-?}
+  row "page: a plain page's load, cold (median of 11, baseline)" "$plain" "-" "-" ""
+  row "page: signquiz first frame, cold load (median of 11)" "$first" "$plain" "<= 200 ms" "$(within "${first% *}" 200)"
   blank=${page[idle CPU: Chromium, blank page (baseline)]:-?}
   menu=${page[idle CPU: Chromium, signquiz at its first menu]:-?}
   row "page: idle CPU, Chromium with a blank page (baseline)" "$blank" "-" "-" ""

@@ -1,15 +1,11 @@
 'use strict';
-// Starts the page's quiz: signquiz.html runs the sign quiz, rulequiz.html the
-// rules quiz. ?data=DIR reads the data files from DIR of the page's file system.
+// Sets up the page's quiz before its program starts (the next script of the
+// page). ?data=DIR reads the data files from DIR of the page's file system.
 (() => {
-  const page = location.pathname.split('/').pop();
-  const program = page === 'rulequiz.html' ? 'rulequiz' : 'signquiz';
-  document.title = program === 'rulequiz' ? 'Rules of the road quiz' : 'Road sign quiz';
   const params = new URLSearchParams(location.search);
-  const args = params.has('data') ? ['--data', params.get('data')] : [];
   const errors = [];
   window.Module = {
-    arguments: args,
+    arguments: params.has('data') ? ['--data', params.get('data')] : [],
     print: (line) => console.log(line),
     printErr: (line) => { errors.push(line); console.warn(line); },
     // The program's end: its last screen stays, a line under it says so.
@@ -22,8 +18,7 @@
       document.getElementById('again').focus();
     },
   };
-  document.getElementById('again').addEventListener('click', () => location.reload());
-  const script = document.createElement('script');
-  script.src = program + '.js';
-  document.body.appendChild(script);
+  document.addEventListener('DOMContentLoaded', () => {
+    document.getElementById('again').addEventListener('click', () => location.reload());
+  });
 })();
