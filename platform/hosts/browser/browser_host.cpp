@@ -179,14 +179,14 @@ class PageHost final : public Host {
       page_wait(static_cast<int>(ms), input_wanted ? 1 : 0);
       // One press, release or click per return, so that a program polling port 60h
       // or the buttons sees each of them; motion in between is merged.
-      Delivered got = Delivered::Nothing;
+      Delivered got = Delivered::None;
       while (got != Delivered::Discrete) {
         const Delivered d = next(m);
         if (d == Delivered::None) break;
         got = std::max(got, d);
       }
       if (resized_) paint(m, true);
-      if (input_wanted && got != Delivered::Nothing) return;
+      if (input_wanted && got > Delivered::Nothing) return;
       if (untimed && got == Delivered::None) return;  // a minute without input: look again
     }
   }
