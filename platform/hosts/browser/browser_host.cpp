@@ -239,7 +239,12 @@ class PageHost final : public Host {
   }
 
   Delivered deliver_pointer(Machine& m, bool buttons_changed, int x, int y, int buttons) {
-    page_pointer_hidden(m.mode == VideoMode::Ega640x350 && over_picture(x, y) ? 1 : 0);
+    // Told to the page only when it turns: a pointer move is the busiest path.
+    const int hidden = m.mode == VideoMode::Ega640x350 && over_picture(x, y) ? 1 : 0;
+    if (hidden != pointer_hidden_) {
+      pointer_hidden_ = hidden;
+      page_pointer_hidden(hidden);
+    }
     const Point p = window_to_screen({x, y}, points_, drawable_);
     Delivered got = Delivered::Nothing;
     if (p.x != m.mouse.x || p.y != m.mouse.y) {
@@ -281,9 +286,15 @@ class PageHost final : public Host {
   // into the canvas; a new canvas size or mode redraws everything, bars too.
   void paint(const Machine& m, bool resized) {
     resized_ = false;
-    std::array<int, 4> size{};
-    page_canvas_size(size.data());
-    const Size points{size[0], size[1]}, drawable{size[2], size[3]};
+    // The canvas's size is asked for only when the page says it changed (and at
+    // the first paint): reading it makes the browser lay the page out.
+    Size points = points_, drawable = drawable_;
+    if (resized || drawable_.width_px <= 0) {
+      std::array<int, 4> size{};
+      page_canvas_size(size.data());
+      points = {size[0], size[1]};
+      drawable = {size[2], size[3]};
+    }
     const Size was_source = source_.size();
     const bool fresh = resized || drawable != drawable_ || points != points_;
     source_.update(m, now(), fresh);
@@ -334,6 +345,7 @@ class PageHost final : public Host {
   std::vector<std::uint32_t> rgba_;  // one rectangle of it in the canvas's byte order
   std::vector<std::pair<std::string, Set1Key>> pressed_;
   int buttons_ = 0;
+  int pointer_hidden_ = -1;  // as last told to the page; -1: not yet
   bool resized_ = false;
   std::int64_t offset_checked_ns_ = 0;
   std::int32_t offset_s_ = 0;
