@@ -21,7 +21,8 @@
 
 namespace {
 
-// The machine's screen as the page's host shows it at `now` (blinking on).
+// The machine's screen as the page's host shows it at the start of a day (the
+// blink phase of tick 0; a blinking cell may differ from the page's by a phase).
 std::vector<std::uint32_t> scaled(const pc::Machine& m, int width, int height) {
   pc::picture::Source source;
   source.update(m, pc::HostTime{0, 0}, true);
