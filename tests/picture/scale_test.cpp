@@ -22,7 +22,7 @@ Image noise(int w, int h, unsigned seed) {
   Image img{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h))};
   for (auto& p : img.px) {
     seed = seed * 1103515245u + 12345u;
-    p = (seed >> 8) & 0xFFFFFFu;
+    p = seed;  // all four bytes: each is scaled on its own
   }
   return img;
 }
@@ -43,7 +43,7 @@ Image two_steps(const Image& src, int kx, int ky, int dw, int dh) {
       const int x1 = std::min(x0 + 1, big.w - 1), y1 = std::min(y0 + 1, big.h - 1);
       const double fx = u - x0, fy = v - y0;
       std::uint32_t result = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
+      for (int shift = 0; shift <= 24; shift += 8) {
         auto c = [&](int xx, int yy) { return static_cast<double>((big.at(xx, yy) >> shift) & 0xFF); };
         const double top = c(x0, y0) * (1 - fx) + c(x1, y0) * fx;
         const double bottom = c(x0, y1) * (1 - fx) + c(x1, y1) * fx;
@@ -68,7 +68,7 @@ Image one_pass(const Image& src, int kx, int ky, int dw, int dh) {
 int worst_channel_difference(const Image& a, const Image& b) {
   int worst = 0;
   for (std::size_t i = 0; i < a.px.size(); ++i)
-    for (int shift = 0; shift <= 16; shift += 8)
+    for (int shift = 0; shift <= 24; shift += 8)
       worst = std::max(
           worst, std::abs(static_cast<int>((a.px[i] >> shift) & 0xFF) - static_cast<int>((b.px[i] >> shift) & 0xFF)));
   return worst;
@@ -110,6 +110,33 @@ TEST(SharpScale, FlatAreasKeepTheirColourExactly) {
   for (int y = 0; y < 682; ++y) {
     for (int x = 0; x < 450; ++x) ASSERT_EQ(out.at(x, y), 0xFFFF55u) << x << "," << y;
     for (int x = 460; x < 909; ++x) ASSERT_EQ(out.at(x, y), 0xAA5500u) << x << "," << y;
+  }
+}
+
+TEST(SharpScale, ARectangleIntoItsOwnBufferIsThatPartOfTheWholePicture) {
+  const Image src = noise(640, 350, 5u);
+  const Image whole = one_pass(src, 2, 2, 909, 682);
+  DrawPlan plan{};
+  plan.source = {640, 350};
+  plan.dest = {0, 0, 909, 682};
+  plan.scale_x = plan.scale_y = 2;
+  const ScaleTaps taps = sharp_taps(plan);
+  struct Case {
+    int x0, x1, y0, y1;
+  };
+  // Inside; at the picture's corner; reaching past every edge (only the part
+  // inside is written, at its place in the rectangle).
+  for (const Case& c : {Case{101, 240, 37, 90}, Case{900, 909, 670, 682}, Case{-3, 912, -2, 684}}) {
+    const int w = c.x1 - c.x0, h = c.y1 - c.y0;
+    const std::uint32_t untouched = 0xDEADBEEFu;
+    std::vector<std::uint32_t> region(static_cast<std::size_t>(w * h), untouched);
+    scale_region_into(src.px.data(), 640, taps, c.x0, c.x1, c.y0, c.y1, region.data(), w);
+    for (int y = c.y0; y < c.y1; ++y)
+      for (int x = c.x0; x < c.x1; ++x) {
+        const std::uint32_t got = region[static_cast<std::size_t>((y - c.y0) * w + (x - c.x0))];
+        const bool inside = x >= 0 && x < 909 && y >= 0 && y < 682;
+        ASSERT_EQ(got, inside ? whole.at(x, y) : untouched) << x << "," << y;
+      }
   }
 }
 

@@ -6,13 +6,13 @@ namespace pc::picture {
 
 namespace {
 
-// (a × (256 − w) + b × w) / 256 rounded, per 8-bit channel of 0xRRGGBB; exact
-// when a == b.
+// (a × (256 − w) + b × w) / 256 rounded, per 8-bit channel of the word (all
+// four: a pixel in 0xAABBGGRR order keeps its alpha); exact when a == b.
 inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   const std::uint32_t v = 256 - w;
-  const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
-  const std::uint32_t g = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w + 0x008000u) >> 8) & 0x00FF00u;
-  return rb | g;
+  const std::uint32_t lanes02 = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+  const std::uint32_t lanes13 = (((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
+  return lanes02 | lanes13;
 }
 
 }  // namespace
@@ -47,13 +47,12 @@ ScaleTaps sharp_taps(const DrawPlan& plan) {
           sharp_taps(plan.source.height_px, plan.scale_y, plan.dest.height_px)};
 }
 
-void scale_region(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
-                  int y1, std::uint32_t* out, int out_stride_px) {
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, static_cast<int>(taps.columns.size()));
-  y1 = std::min(y1, static_cast<int>(taps.rows.size()));
-  if (x0 >= x1 || y0 >= y1) return;
+namespace {
+
+// Output pixels [x0, x1) × [y0, y1), inside the picture, into `region`, which
+// points at output pixel (x0, y0).
+void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
+                  int y1, std::uint32_t* region, int region_stride_px) {
   const auto width = static_cast<std::size_t>(x1 - x0);
   // Source rows filtered across, kept while successive output rows read them.
   std::vector<std::uint32_t> across_a(width), across_b(width);
@@ -80,7 +79,7 @@ void scale_region(const std::uint32_t* source, int source_width_px, const ScaleT
   };
   for (int y = y0; y < y1; ++y) {
     const Tap& r = taps.rows[static_cast<std::size_t>(y)];
-    std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y) * out_stride_px + x0;
+    std::uint32_t* o = region + static_cast<std::ptrdiff_t>(y - y0) * region_stride_px;
     const std::vector<std::uint32_t>& top = row_of(r.first);
     if (r.weight == 0) {
       std::copy(top.begin(), top.end(), o);
@@ -90,6 +89,33 @@ void scale_region(const std::uint32_t* source, int source_width_px, const ScaleT
     const auto w = static_cast<std::uint32_t>(r.weight);
     for (std::size_t i = 0; i < width; ++i) o[i] = mix(top[i], bottom[i], w);
   }
+}
+
+// [x0, x1) × [y0, y1) clipped to the picture; false when nothing is left.
+bool clip(const ScaleTaps& taps, int& x0, int& x1, int& y0, int& y1) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, static_cast<int>(taps.columns.size()));
+  y1 = std::min(y1, static_cast<int>(taps.rows.size()));
+  return x0 < x1 && y0 < y1;
+}
+
+}  // namespace
+
+void scale_region(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
+                  int y1, std::uint32_t* out, int out_stride_px) {
+  if (!clip(taps, x0, x1, y0, y1)) return;
+  scale_inside(source, source_width_px, taps, x0, x1, y0, y1,
+               out + static_cast<std::ptrdiff_t>(y0) * out_stride_px + x0, out_stride_px);
+}
+
+void scale_region_into(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
+                       int y1, std::uint32_t* region, int region_stride_px) {
+  const int want_x0 = x0, want_y0 = y0;
+  if (!clip(taps, x0, x1, y0, y1)) return;
+  scale_inside(source, source_width_px, taps, x0, x1, y0, y1,
+               region + static_cast<std::ptrdiff_t>(y0 - want_y0) * region_stride_px + (x0 - want_x0),
+               region_stride_px);
 }
 
 Span output_span(const std::vector<Tap>& taps, int s0, int s1) {

@@ -33,10 +33,16 @@ struct ScaleTaps {
 ScaleTaps sharp_taps(const DrawPlan& plan);
 
 // The output pixels [x0, x1) × [y0, y1) of the picture (0,0 its top-left) from the
-// source (0xRRGGBB, source_width_px a row), into `out`, which points at the
-// picture's top-left pixel and has out_stride_px pixels a row.
+// source (0xRRGGBB, source_width_px a row; each byte of a word is scaled on its
+// own, so any order of the channels comes out as it went in), into `out`, which
+// points at the picture's top-left pixel and has out_stride_px pixels a row.
 void scale_region(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
                   int y1, std::uint32_t* out, int out_stride_px);
+// The same into a buffer of that rectangle alone: `region` points at output pixel
+// (x0, y0) and has region_stride_px pixels a row; what lies outside the picture
+// is left as it was.
+void scale_region_into(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
+                       int y1, std::uint32_t* region, int region_stride_px);
 
 // The output pixels whose taps read any of the source pixels [s0, s1):
 // [first, last) of the picture, empty when none.
