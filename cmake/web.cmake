@@ -1,7 +1,8 @@
 # The quizzes for a web page: the same platform and programs, built by emscripten
 # with the page host instead of the window and the terminal. The fonts and data
 # files come from the native build (QUIZ_NATIVE_BUILD), which makes them with its
-# own tools; the data files are embedded, so the folder needs nothing else.
+# own tools; the data files are built into the programs, so the folder needs
+# nothing else.
 set(QUIZ_NATIVE_BUILD "" CACHE PATH "The native build folder, with generated/ fonts and the data files")
 foreach(made generated/font8x8.cpp generated/font8x16.cpp VELOQUIZ.GEN SCREEN1 SCREEN2)
   if(NOT EXISTS ${QUIZ_NATIVE_BUILD}/${made})
@@ -9,8 +10,10 @@ foreach(made generated/font8x8.cpp generated/font8x16.cpp VELOQUIZ.GEN SCREEN1 S
   endif()
 endforeach()
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Bulk memory: a copy or a fill is one instruction, not a call out to JavaScript
+# for every block (the scaler copies a row at a time).
+add_compile_options(-fexceptions -mbulk-memory)
+add_link_options(-fexceptions -mbulk-memory)
 
 add_library(platform STATIC ${QUIZ_PLATFORM_SOURCES} ${QUIZ_NATIVE_BUILD}/generated/font8x8.cpp
   ${QUIZ_NATIVE_BUILD}/generated/font8x16.cpp)
@@ -35,21 +38,29 @@ set(web_data_rulequiz SCREEN1 SCREEN2)
 set(web_title_signquiz "Road sign quiz")
 set(web_title_rulequiz "Rules of the road quiz")
 foreach(program signquiz rulequiz)
-  add_executable(${program}_web ${program}/web_main.cpp)
+  set(data_paths)
+  foreach(file ${web_data_${program}})
+    list(APPEND data_paths ${QUIZ_NATIVE_BUILD}/${file})
+  endforeach()
+  set(data_source ${CMAKE_BINARY_DIR}/generated/${program}_files.cpp)
+  add_custom_command(OUTPUT ${data_source}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${data_source} "-DFILES=${data_paths}" -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
+    DEPENDS ${data_paths} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake VERBATIM)
+  add_executable(${program}_web ${program}/web_main.cpp ${data_source})
   target_link_libraries(${program}_web PRIVATE ${program}_lib host_browser)
   set_target_properties(${program}_web PROPERTIES OUTPUT_NAME ${program} SUFFIX .js)
-  set(embeds)
-  foreach(file ${web_data_${program}})
-    list(APPEND embeds "SHELL:--embed-file ${QUIZ_NATIVE_BUILD}/${file}@/data/${file}")
-  endforeach()
+  # No file system: the data files are in the program's memory, its messages
+  # go to the page's console.
   target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen"
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString" ${embeds})
-  # The program's page, from the one template.
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
+  # The program's page, from the one template, with the page's script in it.
+  file(READ platform/hosts/browser/page/quiz.js QUIZ_PAGE_SCRIPT)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS platform/hosts/browser/page/quiz.js)
   set(QUIZ_PROGRAM ${program})
   set(QUIZ_PAGE_TITLE ${web_title_${program}})
   configure_file(platform/hosts/browser/page/quiz.html ${CMAKE_BINARY_DIR}/${program}.html @ONLY)
 endforeach()
-foreach(page index.html quiz.css quiz.js)
+foreach(page index.html quiz.css)
   configure_file(platform/hosts/browser/page/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,14 @@ EM_JS(void, page_install, (), {
   canvas.addEventListener('pointerdown', (ev) => { canvas.setPointerCapture(ev.pointerId); pointer(4)(ev); });
   canvas.addEventListener('pointerup', pointer(4));
   canvas.addEventListener('contextmenu', (ev) => ev.preventDefault());
-  new ResizeObserver(() => push({type: 6})).observe(canvas);
+  // A new size of the canvas (the first call, when observing starts, finds the
+  // size the first picture was drawn at, and is let go).
+  new ResizeObserver(() => {
+    const seen = quiz.seen;
+    if (seen && seen[0] === canvas.clientWidth && seen[1] === canvas.clientHeight &&
+        seen[2] === (window.devicePixelRatio || 1)) return;
+    push({type: 6});
+  }).observe(canvas);
   canvas.focus();
 });
 
@@ -70,6 +78,12 @@ EM_ASYNC_JS(void, page_wait, (int ms, int input_wanted), {
   const quiz = Module.quiz;
   // Whether the program waits for the user (not a pause): the page's tests look.
   quiz.inputWanted = input_wanted !== 0;
+  // For the page's figures: the frame that shows the first screen the user is
+  // asked to act on.
+  if (quiz.inputWanted && !quiz.firstScreenAsked) {
+    quiz.firstScreenAsked = true;
+    requestAnimationFrame(() => { quiz.firstScreenMs = performance.now(); });
+  }
   if (quiz.events.length) return;
   await new Promise((resolve) => {
     const timer = setTimeout(() => { quiz.wake = null; resolve(); }, ms);
@@ -97,6 +111,7 @@ EM_JS(int, page_next_event, (int* out, char* code, int code_size, char* key, int
 EM_JS(void, page_canvas_size, (int* out), {
   const canvas = Module.quiz.canvas;
   const ratio = window.devicePixelRatio || 1;
+  Module.quiz.seen = [canvas.clientWidth, canvas.clientHeight, ratio];
   const w = Math.max(1, canvas.clientWidth), h = Math.max(1, canvas.clientHeight);
   HEAP32[out >> 2] = w;
   HEAP32[(out >> 2) + 1] = h;
@@ -121,9 +136,12 @@ EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y), {
   const ctx = quiz.canvas.getContext('2d', {alpha: false});
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   ctx.putImageData(new ImageData(bytes, width, height), x, y);
-  // For the page's figures: the first picture's time, and from an input to the
-  // frame that shows what it changed.
-  if (!quiz.firstPutMs) quiz.firstPutMs = performance.now();
+  // For the page's figures: the frame that shows the first picture, and from an
+  // input to the frame that shows what it changed.
+  if (!quiz.firstFrameAsked) {
+    quiz.firstFrameAsked = true;
+    requestAnimationFrame(() => { quiz.firstFrameMs = performance.now(); });
+  }
   if (quiz.measure && quiz.inputAt) {
     const since = quiz.inputAt;
     quiz.inputAt = 0;
@@ -168,7 +186,7 @@ class PageHost final : public Host {
 
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     for (;;) {
-      if (source_.blink_turned(now())) paint(m, false);
+      if (picture_pending_ || source_.blink_turned(now())) paint(m, false);
       // A program that waits for the user and watches no clock, on a screen
       // where nothing blinks, is woken by input alone: the page sleeps.
       const bool untimed = input_wanted && !m.clock_watched() && !source_.blinks();
@@ -191,7 +209,13 @@ class PageHost final : public Host {
     }
   }
 
-  void present(const Machine& m) override { paint(m, false); }
+  // The page shows nothing new until the program waits and the browser has its
+  // turn: what the program draws until then is put into the canvas once, at
+  // its wait (or its end).
+  void present(const Machine&) override { picture_pending_ = true; }
+  void show_last(const Machine& m) {
+    if (picture_pending_) paint(m, false);
+  }
 
  private:
   // None: no event was waiting.
@@ -286,6 +310,7 @@ class PageHost final : public Host {
   // into the canvas; a new canvas size or mode redraws everything, bars too.
   void paint(const Machine& m, bool resized) {
     resized_ = false;
+    picture_pending_ = false;
     // The canvas's size is asked for only when the page says it changed (and at
     // the first paint): reading it makes the browser lay the page out.
     Size points = points_, drawable = drawable_;
@@ -299,6 +324,7 @@ class PageHost final : public Host {
     const bool fresh = resized || drawable != drawable_ || points != points_;
     source_.update(m, now(), fresh);
     const bool full = fresh || source_.size() != was_source;
+    to_canvas_order(full);
     if (full) {
       points_ = points;
       drawable_ = drawable;
@@ -317,36 +343,63 @@ class PageHost final : public Host {
     }
   }
 
+  // The source's changed pixels (all of them when `everything`) into the canvas's
+  // byte order, R, G, B, A: the scaler keeps each byte apart, so what it makes
+  // of these goes to the canvas as it is.
+  void to_canvas_order(bool everything) {
+    const std::vector<std::uint32_t>& from = source_.pixels();
+    const int width = source_.size().width_px;
+    // A new size is a new mode, and a new mode comes with `everything`: the
+    // buffer is never read before it is written.
+    if (from.size() != canvas_source_size_) {
+      canvas_source_.reset(new std::uint32_t[from.size()]);
+      canvas_source_size_ = from.size();
+      everything = true;
+    }
+    const auto convert = [&](int top, int bottom, int left, int right) {
+      for (int y = top; y < bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (std::size_t i = row + static_cast<std::size_t>(left); i < row + static_cast<std::size_t>(right); ++i) {
+          const std::uint32_t p = from[i];
+          canvas_source_[i] = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+      }
+    };
+    if (everything) {
+      convert(0, source_.size().height_px, 0, width);
+      return;
+    }
+    for (const Band& b : source_.bands())
+      if (b.left < b.right) convert(b.top, std::min(b.bottom, source_.size().height_px), b.left, b.right);
+  }
+
   // Output columns [x0, x1) and rows [y0, y1) of the picture, scaled and put.
   void put(int x0, int x1, int y0, int y1) {
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
-    const int stride = plan_.dest.width_px;
-    picture_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(plan_.dest.height_px));
-    scale_region(source_.pixels().data(), source_.size().width_px, taps_, x0, x1, y0, y1, picture_.data(), stride);
-    // 0xRRGGBB words to the canvas's R, G, B, A bytes.
-    rgba_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    std::uint32_t* out = rgba_.data();
-    for (int y = y0; y < y1; ++y) {
-      const std::uint32_t* row = picture_.data() + static_cast<std::ptrdiff_t>(y) * stride;
-      for (int x = x0; x < x1; ++x) {
-        const std::uint32_t p = row[x];
-        *out++ = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-      }
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    // Every pixel of the rectangle is written by the scaler: not cleared first.
+    if (count > rgba_size_) {
+      rgba_.reset(new std::uint32_t[count]);
+      rgba_size_ = count;
     }
-    page_put(rgba_.data(), w, h, plan_.dest.x_px + x0, plan_.dest.y_px + y0);
+    scale_region_into(canvas_source_.get(), source_.size().width_px, taps_, x0, x1, y0, y1, rgba_.get(), w);
+    page_put(rgba_.get(), w, h, plan_.dest.x_px + x0, plan_.dest.y_px + y0);
   }
 
   Source source_;
   Size points_{}, drawable_{};
   DrawPlan plan_{};
   ScaleTaps taps_{};
-  std::vector<std::uint32_t> picture_;  // the scaled picture, as the canvas shows it
-  std::vector<std::uint32_t> rgba_;  // one rectangle of it in the canvas's byte order
+  std::unique_ptr<std::uint32_t[]> canvas_source_;  // the source's pixels in the canvas's byte order
+  std::size_t canvas_source_size_ = 0;
+  std::unique_ptr<std::uint32_t[]> rgba_;  // one rectangle of the picture, as the canvas takes it
+  std::size_t rgba_size_ = 0;
   std::vector<std::pair<std::string, Set1Key>> pressed_;
   int buttons_ = 0;
   int pointer_hidden_ = -1;  // as last told to the page; -1: not yet
   bool resized_ = false;
+  bool picture_pending_ = false;  // presented by the program, not yet put into the canvas
   std::int64_t offset_checked_ns_ = 0;
   std::int32_t offset_s_ = 0;
 };
@@ -373,14 +426,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_text_screen() {
 int run_in_page(int argc, char** argv, int (*entry)()) {
   page_install();
   Machine m;
-  // The data files are embedded under /data; the page's address may name another
-  // folder of its file system (?data=DIR becomes --data DIR).
-  m.file_dir = "/data";
+  // The data files are built in, under /data; the page's address may name another
+  // folder (?data=DIR becomes --data DIR), which holds nothing.
+  std::string_view dir = "/data";
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::string_view(argv[i]) == "--data") m.file_dir = argv[i + 1];
+    if (std::string_view(argv[i]) == "--data") dir = argv[i + 1];
+  Machine::MemoryFiles files;
+  if (dir == "/data" || dir == "/data/")
+    for (const EmbeddedFile& f : embedded_files())
+      files.emplace(f.name, std::vector<std::uint8_t>(f.bytes, f.bytes + f.size));
+  m.memory_files = &files;
   PageHost host;
   g_machine = &m;
   const int status = run_program(m, host, entry);
+  host.show_last(m);
   g_machine = nullptr;
   page_ended(status);
   return status;

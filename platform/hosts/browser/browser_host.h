@@ -2,12 +2,25 @@
 // the page's keyboard, pointer and clock. Built with emscripten only.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 namespace pc::browser {
 
+// A data file built into the program.
+struct EmbeddedFile {
+  const char* name;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+// The program's data files, made by the build beside its page's entry.
+std::span<const EmbeddedFile> embedded_files();
+
 // Runs the program entry on a new machine in the page and returns its status.
-// Its files are opened in /data of the page's file system, or in the folder
-// that `--data DIR` among the arguments names. When it ends, the page is told
-// (Module.onQuizEnd) and shows the last screen and a way to start again.
+// Its files are the built-in ones, found in the folder /data; `--data DIR`
+// among the arguments names another folder, where the page holds none (the
+// page's tests start a program without its data so). When it ends, the page is
+// told (Module.onQuizEnd) and shows the last screen and a way to start again.
 int run_in_page(int argc, char** argv, int (*entry)());
 
 }  // namespace pc::browser

@@ -206,6 +206,27 @@ test('without its data the page shows the failure as the window does, and says s
   await p.close();
 });
 
+test('the program\'s code served without its type still runs; not served, the page says so', async () => {
+  // A server that does not know .wasm: the page takes the slower way and plays.
+  const untyped = await browser.newPage({viewport: {width: 1024, height: 800}});
+  await untyped.route('**/signquiz.wasm', async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({response, headers: {...response.headers(), 'content-type': 'application/octet-stream'}});
+  });
+  await untyped.goto(`${base}/signquiz.html`);
+  await waitingForUser(untyped);
+  assert.equal(await shows(untyped, 'signquiz-control-menu'), 0, 'the first menu');
+  await untyped.close();
+  // Not there at all: no program, and the line under the canvas says why.
+  const missing = await browser.newPage({viewport: {width: 1024, height: 800}});
+  await missing.route('**/signquiz.wasm', (route) => route.fulfill({status: 404, body: ''}));
+  await missing.goto(`${base}/signquiz.html`);
+  const end = await ended(missing);
+  assert.equal(end.status, 'load');
+  assert.match(end.said, /^The quiz could not be loaded: .*signquiz\.wasm: 404/);
+  await missing.close();
+});
+
 test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the canvas full screen', async () => {
   const p = await open('signquiz.html');
   for (const key of ['ArrowDown', 'Space', 'F1']) {
