@@ -1,8 +1,9 @@
 // The page's figures, one line each as "name<TAB>value<TAB>unit":
 //   WEB_DIR=build-web node page_figures.mjs
 // sizes of each program's wasm and js, raw and gzipped; navigation to the first
-// frame (median of 11 cold loads, each in a new browser context); Chromium's CPU
-// at the sign quiz's first menu over 10 s against a blank page in the same run;
+// frame and to the first menu on view (median of 11 cold loads, each in a new
+// browser context); Chromium's CPU at the sign quiz's first menu over 10 s
+// against a blank page in the same run;
 // from a pointer move over the grid to the frame that shows it (median).
 import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -34,16 +35,22 @@ const base = server.base;
 const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                                        args: ['--no-sandbox']});
 
-const firsts = [];
+// Each cold load: to the frame that shows the program's first picture, and to
+// the frame that shows the first screen the user is asked to act on (the menu).
+const firsts = [], screens = [];
 for (let i = 0; i < 11; ++i) {
   const context = await browser.newContext({viewport: {width: 1024, height: 800}});
   const p = await context.newPage();
   await p.goto(`${base}/signquiz.html`);
-  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstPutMs > 0, null, {timeout: 30000});
-  firsts.push(await p.evaluate(() => Module.quiz.firstPutMs));
+  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstScreenMs > 0, null,
+                          {timeout: 30000, polling: 100});
+  const [frame, screen] = await p.evaluate(() => [Module.quiz.firstFrameMs, Module.quiz.firstScreenMs]);
+  firsts.push(frame);
+  screens.push(screen);
   await context.close();
 }
 row('signquiz first frame (median of 11 cold loads)', median(firsts).toFixed(1), 'ms');
+row('signquiz first menu on view (median of 11 cold loads)', median(screens).toFixed(1), 'ms');
 // The same browser loading a plain page (the index, no program): what any page
 // costs here, for the figure above to be read against.
 const plains = [];
