@@ -332,8 +332,9 @@ done < <(./bench_terminal --benchmark_filter=BytesPerChangedCell --benchmark_for
   }')
 
 # ---- The page (make web) in Chromium ------------------------------------------------------
-# Sizes, the first frame of a cold load, idle CPU against a blank page, and a
-# pointer move to the frame that shows it (bench/browser/page_figures.mjs).
+# Sizes, the first frame and the first menu of a cold load, idle CPU against a
+# blank page, and a pointer move to the frame that shows it
+# (bench/browser/page_figures.mjs).
 if [[ -n ${PAGE_FIGURES:-} && -n ${WEB_DIR:-} ]]; then
   declare -A page=()
   while IFS=$'\t' read -r name value unit; do
@@ -352,6 +353,8 @@ if [[ -n ${PAGE_FIGURES:-} && -n ${WEB_DIR:-} ]]; then
   plain=${page[plain page load (median of 11 cold loads)]:-?}
   row "page: a plain page's load, cold (median of 11, baseline)" "$plain" "-" "-" ""
   row "page: signquiz first frame, cold load (median of 11)" "$first" "$plain" "<= 200 ms" "$(within "${first% *}" 200)"
+  row "page: signquiz first menu on view, cold load (median of 11)" \
+    "${page[signquiz first menu on view (median of 11 cold loads)]:-?}" "$plain" "-" ""
   blank=${page[idle CPU: Chromium, blank page (baseline)]:-?}
   menu=${page[idle CPU: Chromium, signquiz at its first menu]:-?}
   row "page: idle CPU, Chromium with a blank page (baseline)" "$blank" "-" "-" ""
