@@ -3,7 +3,7 @@
 // a quiz: the screen the headless host has then, put through the window's sharp
 // scaler into the same 4:3 rectangle with black bars, as R, G, B, A bytes.
 // Moments: signquiz-control-menu, signquiz-test-menu, signquiz-instructions,
-// signquiz-closing, signquiz-no-data, rulequiz-title, rulequiz-closing,
+// signquiz-first-question (keyboard, grid), signquiz-closing, signquiz-no-data, rulequiz-title, rulequiz-closing,
 // rulequiz-no-data.
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +49,15 @@ std::vector<std::uint32_t> signquiz_at(const std::string& moment, int width, int
   auto take = [&](pc::Machine& m) { shot = scaled(m, width, height); };
   if (no_data) {
     q->at_input(take).keys({sqt::kSpace});
+    q->run();
+    return shot;
+  }
+  if (moment == "signquiz-first-question") {
+    // The keyboard's grid test at its first question: which sign is asked is
+    // chance, the board and the pointer on it are not.
+    sqt::start_keyboard_test(*q, signquiz::TestKind::MatchSign);
+    q->at_input(take);
+    sqt::leave(*q);
     q->run();
     return shot;
   }

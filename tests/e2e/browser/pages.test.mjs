@@ -80,6 +80,18 @@ async function shows(p, moment, slack = 0) {
   return off;
 }
 
+// The pixels that differ between the canvas and `moment` in the rows that show
+// only source rows above `sourceRow` (the part of a screen that chance leaves
+// alone).
+async function differingAbove(p, moment, sourceRow) {
+  const got = await canvas(p);
+  const want = expected(moment, got.width, got.height);
+  const r = await p.evaluate(() => Module.quiz.picture);
+  const rows = r.y + Math.floor((sourceRow - 2) * r.height / 350);
+  const end = rows * got.width * 4;
+  return differing(got.data.subarray(0, end), want.subarray(0, end));
+}
+
 // One text cell of the scaled 720 x 400 picture, the most a blink changes.
 async function cellSlack(p) {
   const c = await canvas(p);
@@ -105,6 +117,10 @@ test('the sign quiz, played whole with the keys, shows each fixed screen as the 
   await p.keyboard.press('F1');
   assert.equal(await shows(p, 'signquiz-instructions'), 0, 'instructions');
   await p.keyboard.press('Space');
+  await waitingForUser(p);
+  // The board of 70 signs with the keyboard's pointer on the first (the strip
+  // under it names a sign chosen by chance).
+  assert.equal(await differingAbove(p, 'signquiz-first-question', 310), 0, 'the board at the first question');
   for (let n = 1; n <= 20; ++n) {
     await waitingForUser(p);
     await p.keyboard.press('Enter');
