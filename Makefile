@@ -69,7 +69,7 @@ deb: deps
 WEB_PORT ?= 8642
 web: configure-for-use
 	@tools/ensure-packages.sh tools/packages-web.txt
-	@cmake --build $(BUILD) -j $(JOBS) --target sign_data screens fontc
+	@cmake --build $(BUILD) -j $(JOBS) --target sign_data screens fontc icons
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
 		-DQUIZ_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)

@@ -4,7 +4,13 @@
 # own tools; the data files are built into the programs, so the folder needs
 # nothing else.
 set(QUIZ_NATIVE_BUILD "" CACHE PATH "The native build folder, with generated/ fonts and the data files")
-foreach(made generated/font8x8.cpp generated/font8x16.cpp VELOQUIZ.GEN SCREEN1 SCREEN2)
+set(web_icons)
+foreach(program signquiz rulequiz)
+  foreach(size 32 64)
+    list(APPEND web_icons icons/${size}x${size}/${QUIZ_APP_ID_PREFIX}.${program}.png)
+  endforeach()
+endforeach()
+foreach(made generated/font8x8.cpp generated/font8x16.cpp VELOQUIZ.GEN SCREEN1 SCREEN2 ${web_icons})
   if(NOT EXISTS ${QUIZ_NATIVE_BUILD}/${made})
     message(FATAL_ERROR "${QUIZ_NATIVE_BUILD}/${made} is missing: make web builds it natively first")
   endif()
@@ -64,3 +70,14 @@ endforeach()
 foreach(page index.html quiz.css)
   configure_file(platform/hosts/browser/page/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+
+# Each page's icon: the program's own, drawn by the native build.
+set(page_icons)
+foreach(icon ${web_icons})
+  string(REGEX REPLACE "icons/([0-9]+)x[0-9]+/${QUIZ_APP_ID_PREFIX}\\.([a-z]+)\\.png" "\\2-\\1.png" name ${icon})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUIZ_NATIVE_BUILD}/${icon} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${QUIZ_NATIVE_BUILD}/${icon} VERBATIM)
+  list(APPEND page_icons ${CMAKE_BINARY_DIR}/${name})
+endforeach()
+add_custom_target(page_icons ALL DEPENDS ${page_icons})

@@ -4,7 +4,8 @@ import {createServer} from 'node:http';
 import {readFileSync} from 'node:fs';
 import {join, extname, normalize} from 'node:path';
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css'};
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+               '.png': 'image/png'};
 
 // Serves `dir`; resolves to {base, close}.
 export async function serve(dir) {

@@ -33,6 +33,8 @@ async function open(page) {
   const p = await browser.newPage({viewport: {width: 1024, height: 800}});
   const errors = [];
   p.on('pageerror', (e) => errors.push(String(e)));
+  // A resource the page asks for and does not get (its icon, say) is an error too.
+  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await p.goto(`${base}/${page}`);
   await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                           {timeout: 30000});
