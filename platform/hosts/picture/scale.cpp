@@ -54,8 +54,14 @@ namespace {
 void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
                   int y1, std::uint32_t* region, int region_stride_px) {
   const auto width = static_cast<std::size_t>(x1 - x0);
-  // Source rows filtered across, kept while successive output rows read them.
-  std::vector<std::uint32_t> across_a(width), across_b(width);
+  // Source rows filtered across, kept while successive output rows read them;
+  // each is filled before it is read. Kept from call to call: a pointer move
+  // scales two small rectangles, and allocating for them cost more than that.
+  thread_local std::vector<std::uint32_t> across_a, across_b;
+  if (across_a.size() < width) {
+    across_a.resize(width);
+    across_b.resize(width);
+  }
   int row_a = -1, row_b = -1;
   auto filter_across = [&](int src_row, std::vector<std::uint32_t>& into) {
     const std::uint32_t* s = source + static_cast<std::ptrdiff_t>(src_row) * source_width_px;
@@ -82,7 +88,7 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
     std::uint32_t* o = region + static_cast<std::ptrdiff_t>(y - y0) * region_stride_px;
     const std::vector<std::uint32_t>& top = row_of(r.first);
     if (r.weight == 0) {
-      std::copy(top.begin(), top.end(), o);
+      std::copy_n(top.begin(), width, o);
       continue;
     }
     const std::vector<std::uint32_t>& bottom = row_of(r.second);
