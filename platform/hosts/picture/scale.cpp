@@ -55,9 +55,10 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
                   int y1, std::uint32_t* region, int region_stride_px) {
   const auto width = static_cast<std::size_t>(x1 - x0);
   // Source rows filtered across, kept while successive output rows read them;
-  // each is filled before it is read. Kept from call to call: a pointer move
-  // scales two small rectangles, and allocating for them cost more than that.
-  thread_local std::vector<std::uint32_t> across_a, across_b;
+  // each is filled before it is read. Kept from call to call (a host scales on
+  // its one thread): a pointer move scales two small rectangles, and allocating
+  // for them cost more than that.
+  static std::vector<std::uint32_t> across_a, across_b;
   if (across_a.size() < width) {
     across_a.resize(width);
     across_b.resize(width);
