@@ -353,7 +353,7 @@ if [[ -n ${PAGE_FIGURES:-} && -n ${WEB_DIR:-} ]]; then
   plain=${page[plain page load (median of 11 cold loads)]:-?}
   row "page: a plain page's load, cold (median of 11, baseline)" "$plain" "-" "-" ""
   row "page: signquiz first frame, cold load (median of 11)" "$first" "$plain" "<= 200 ms" "$(within "${first% *}" 200)"
-  row "page: signquiz first menu on view, cold load (median of 11)" \
+  row "page: signquiz first menu on view, cold (median of 11)" \
     "${page[signquiz first menu on view (median of 11 cold loads)]:-?}" "$plain" "-" ""
   blank=${page[idle CPU: Chromium, blank page (baseline)]:-?}
   menu=${page[idle CPU: Chromium, signquiz at its first menu]:-?}
