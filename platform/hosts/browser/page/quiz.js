@@ -7,7 +7,9 @@
   const errors = [];
   const showEnd = (said, status) => {
     const put = () => {
-      document.getElementById('end-text').textContent = said;
+      const text = document.getElementById('end-text');
+      text.textContent = said;
+      text.title = said;
       document.body.classList.add('ended');
       document.body.dataset.status = String(status);
       document.getElementById('again').focus();
