@@ -90,9 +90,9 @@ TEST_P(InstalledSignquiz, StartedFromTheRootFolderFindsItsData) {
   std::vector<std::string> env = kBareEnvironment;
   env.push_back("DISPLAY=" + x.display());
   Child quiz({(kStage / i.path).string()}, env, true, "/");
-  const auto ids = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Road sign quiz"});
-  ASSERT_TRUE(ids.has_value()) << "no window";
-  const std::string window = ids->substr(0, ids->find('\n'));
+  const auto id = x.visible_window("Road sign quiz");
+  ASSERT_TRUE(id.has_value()) << "no window";
+  const std::string window = *id;
   x.run({"xdotool", "windowfocus", "--sync", window});
   // The menu is drawn after the data file is read.
   std::this_thread::sleep_for(1500ms);

@@ -20,18 +20,11 @@ using namespace std::chrono_literals;
 
 const std::string kBuild = QUIZ_BUILD_DIR;
 
-// The first window of that title once one shows.
-std::optional<std::string> window_of(const XSession& x, const std::string& title) {
-  const auto ids = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
-  if (!ids) return std::nullopt;
-  return ids->substr(0, ids->find('\n'));
-}
-
 TEST(Fullscreen, TheSignQuizStartsFillingTheScreen) {
   XSession x;  // 1280 x 1024, with a window manager
   ASSERT_TRUE(x.ok()) << x.error();
   Child quiz({kBuild + "/signquiz", "--fullscreen"}, {"DISPLAY=" + x.display()}, true, kBuild);
-  const auto id = window_of(x, "Road sign quiz");
+  const auto id = x.visible_window("Road sign quiz");
   ASSERT_TRUE(id.has_value()) << x.diagnose(quiz.pid());
   std::optional<e2e::Geometry> g;
   const auto until = Clock::now() + 60s;
@@ -54,7 +47,7 @@ TEST(Window, TheRulesQuizOpensAWindowThoughStartedInATerminal) {
   ASSERT_TRUE(x.ok()) << x.error();
   tmux::Session t(80, 25, kBuild);
   t.shell("DISPLAY=" + x.display() + " ./rulequiz --window");
-  ASSERT_TRUE(window_of(x, "Rules of the road quiz").has_value()) << "no window";
+  ASSERT_TRUE(x.visible_window("Rules of the road quiz").has_value()) << "no window";
   EXPECT_EQ(t.format("#{alternate_on}"), "0") << "it drew in the terminal too";
   EXPECT_NE(t.foreground_child(), 0) << "the quiz is not running: " << t.capture().text(1) << "\n"
                                      << t.capture().text(2);

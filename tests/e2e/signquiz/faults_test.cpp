@@ -40,9 +40,9 @@ TEST_P(SignquizEnding, InMidTestEndsAndTakesTheWindow) {
   // The data file is looked for in the current folder.
   Child quiz({"sh", "-c", "cd '" + kBuild + "' && exec ./signquiz"}, env);
   ASSERT_TRUE(quiz.started());
-  const auto window = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle});
+  const auto window = x.visible_window(kTitle);
   ASSERT_TRUE(window.has_value()) << "no window\n" << x.diagnose(quiz.pid());
-  const std::string id = window->substr(0, window->find('\n'));
+  const std::string id = *window;
   ASSERT_TRUE(x.run({"xdotool", "windowactivate", "--sync", id}).has_value());
   // Keyboard control, the sign grid, past the instructions: the first question.
   for (const char* key : {"F2", "F1", "space"}) {
@@ -93,7 +93,7 @@ TEST(SignquizWindowManager, AWindowWhoseFirstMapRequestIsLostStillComes) {
   ASSERT_TRUE(x.ok()) << x.error();
   Child quiz({"sh", "-c", "cd '" + kBuild + "' && exec ./signquiz"}, x.client_env());
   ASSERT_TRUE(quiz.started());
-  const auto window = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", kTitle});
+  const auto window = x.visible_window(kTitle);
   ASSERT_TRUE(window.has_value()) << "no window\n" << x.diagnose(quiz.pid());
   ASSERT_EQ(::kill(quiz.pid(), SIGTERM), 0);
   const auto status = quiz.wait_exit(Clock::now() + 30s);

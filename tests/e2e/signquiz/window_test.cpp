@@ -63,9 +63,9 @@ class SignquizWindow : public ::testing::Test {
     env.push_back("DISPLAY=" + x_->display());
     quiz_ = e2e::Child({(kBuild / "signquiz").string()}, env, true, cwd.string());
     ASSERT_TRUE(quiz_.started());
-    const auto id = x_->run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Road sign quiz"});
+    const auto id = x_->visible_window("Road sign quiz");
     ASSERT_TRUE(id.has_value()) << "no window";
-    window_ = id->substr(0, id->find('\n'));
+    window_ = *id;
     const auto g = x_->window_geometry(window_);
     ASSERT_TRUE(g.has_value());
     win_x_ = g->x;

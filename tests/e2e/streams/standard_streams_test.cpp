@@ -102,7 +102,7 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
   fs::create_directories(empty);
   const pid_t pid = start(s, s.data ? kBuild : empty, x.display());
   ASSERT_GT(pid, 0);
-  const auto window = x.run({"xdotool", "search", "--sync", "--onlyvisible", "--name", s.title});
+  const auto window = x.visible_window(s.title);
   if (!window) {
     const int ended = wait_status(pid, 0s);
     const std::string state = ended < 0 ? x.diagnose(pid) : "";
@@ -112,7 +112,7 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
            << (ended < 0 ? std::string("was still running") : "had ended with status " + std::to_string(ended)) << "\n"
            << state;
   }
-  const std::string id = window->substr(0, window->find('\n'));
+  const std::string id = *window;
   ASSERT_TRUE(x.run({"xdotool", "windowactivate", "--sync", id}));
   int status = -1;
   if (s.data) {

@@ -289,6 +289,12 @@ std::optional<std::string> XSession::run(const std::vector<std::string>& argv) c
   return out;
 }
 
+std::optional<std::string> XSession::visible_window(const std::string& title) const {
+  const auto ids = run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
+  if (!ids) return std::nullopt;
+  return ids->substr(0, ids->find('\n'));
+}
+
 std::optional<Geometry> XSession::window_geometry(const std::string& window_id) const {
   // xwininfo, not xdotool: under a window manager that reparents, xdotool adds the
   // frame's offset to the window's place.

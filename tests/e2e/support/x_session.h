@@ -77,6 +77,9 @@ class XSession {
   // Runs a command to its end with DISPLAY set; its standard output, or nothing
   // when it failed.
   std::optional<std::string> run(const std::vector<std::string>& argv) const;
+  // Waits (as xdotool --sync does) for a visible window of that title; the id
+  // of the first, or nothing when none came.
+  std::optional<std::string> visible_window(const std::string& title) const;
   std::optional<Geometry> window_geometry(const std::string& window_id) const;
   // The root window's picture, or one window's (by id).
   std::optional<Shot> screenshot(const std::string& window_id = "") const;
