@@ -83,7 +83,7 @@ bench: build
 
 # The measured figures against their baselines, as one table (about two minutes).
 figures: build web browser-test-deps
-	@WEB_DIR=$(CURDIR)/build-web PAGE_FIGURES=$(CURDIR)/bench/browser/page_figures.mjs $(BUILD)/figures
+	@WEB_DIR=$(CURDIR)/build-web PAGE_FIGURES=$(CURDIR)/bench/hosts/page/page_figures.mjs $(BUILD)/figures
 
 signs-sheet: build
 	@cmake --build $(BUILD) --target signs-sheet

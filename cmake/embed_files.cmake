@@ -17,7 +17,7 @@ foreach(path ${FILES})
   math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE ${OUTPUT}.part "// Made by the build from the program's data files; not edited by hand.
-#include \"platform/hosts/browser/browser_host.h\"
+#include \"hosts/page/browser_host.h\"
 
 namespace {
 ${arrays}}  // namespace

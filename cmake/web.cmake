@@ -1,4 +1,4 @@
-# The quizzes for a web page: the same platform and programs, built by emscripten
+# The quizzes for a web page: the same PC and programs, built by emscripten
 # with the page host instead of the window and the terminal. The fonts and data
 # files come from the native build (QUIZ_NATIVE_BUILD), which makes them with its
 # own tools; the data files are built into the programs, so the folder needs
@@ -21,18 +21,7 @@ endforeach()
 add_compile_options(-fexceptions -mbulk-memory)
 add_link_options(-fexceptions -mbulk-memory)
 
-add_library(platform STATIC ${QUIZ_PLATFORM_SOURCES} ${QUIZ_NATIVE_BUILD}/generated/font8x8.cpp
-  ${QUIZ_NATIVE_BUILD}/generated/font8x16.cpp)
-target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR})
-add_library(host_picture STATIC ${QUIZ_PICTURE_SOURCES})
-target_link_libraries(host_picture PUBLIC platform)
-add_library(host_browser STATIC platform/hosts/browser/browser_host.cpp platform/hosts/browser/keys.cpp)
-target_link_libraries(host_browser PUBLIC platform PRIVATE host_picture)
-foreach(target platform host_picture host_browser)
-  target_compile_options(${target} PRIVATE ${QUIZ_PRODUCT_WARNINGS})
-endforeach()
-
-foreach(dir common signquiz rulequiz)
+foreach(dir pc hosts common signquiz rulequiz)
   add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tree/${dir})
 endforeach()
 
@@ -48,12 +37,12 @@ foreach(program signquiz rulequiz)
   foreach(file ${web_data_${program}})
     list(APPEND data_paths ${QUIZ_NATIVE_BUILD}/${file})
   endforeach()
-  set(data_source ${CMAKE_BINARY_DIR}/generated/${program}_files.cpp)
+  set(data_source ${GEN_DIR}/${program}_files.cpp)
   add_custom_command(OUTPUT ${data_source}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${data_source} "-DFILES=${data_paths}" -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
     DEPENDS ${data_paths} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake VERBATIM)
   add_executable(${program}_web ${program}/web_main.cpp ${data_source})
-  target_link_libraries(${program}_web PRIVATE ${program}_lib host_browser)
+  target_link_libraries(${program}_web PRIVATE ${program}_lib host_page)
   set_target_properties(${program}_web PROPERTIES OUTPUT_NAME ${program} SUFFIX .js)
   # No file system: the data files are in the program's memory, its messages
   # go to the page's console.
@@ -61,14 +50,14 @@ foreach(program signquiz rulequiz)
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   # The program's page, from the one template, with the page's script in it.
-  file(READ platform/hosts/browser/page/quiz.js QUIZ_PAGE_SCRIPT)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS platform/hosts/browser/page/quiz.js)
+  file(READ hosts/page/page/quiz.js QUIZ_PAGE_SCRIPT)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS hosts/page/page/quiz.js)
   set(QUIZ_PROGRAM ${program})
   set(QUIZ_PAGE_TITLE ${web_title_${program}})
-  configure_file(platform/hosts/browser/page/quiz.html ${CMAKE_BINARY_DIR}/${program}.html @ONLY)
+  configure_file(hosts/page/page/quiz.html ${CMAKE_BINARY_DIR}/${program}.html @ONLY)
 endforeach()
 foreach(page index.html quiz.css)
-  configure_file(platform/hosts/browser/page/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+  configure_file(hosts/page/page/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
 
 # Each page's icon: the program's own, drawn by the native build.

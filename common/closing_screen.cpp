@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "platform/bios_keyboard.h"
-#include "platform/dos.h"
-#include "platform/text_video.h"
+#include "pc/bios_keyboard.h"
+#include "pc/dos.h"
+#include "pc/text_video.h"
 
 namespace common {
 

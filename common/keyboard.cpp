@@ -1,6 +1,6 @@
 #include "common/keyboard.h"
 
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 namespace common {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/graphics.h"
-#include "platform/hosts/headless/headless.h"
+#include "pc/graphics.h"
+#include "hosts/headless/headless.h"
 #include "rulequiz/screen_files.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/signs/image_store.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/hosts/headless/headless.h"
+#include "pc/graphics.h"
+#include "hosts/headless/headless.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosts/terminal/key_parser.h"
+#include "hosts/terminal/key_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

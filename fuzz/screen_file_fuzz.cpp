@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/file_targets.h"
-#include "platform/text_video.h"
+#include "pc/text_video.h"
 #include "rulequiz/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzz/file_targets.h"
-#include "platform/hosts/terminal/screen_encoder.h"
-#include "platform/machine.h"
-#include "platform/render.h"
-#include "platform/text_video.h"
+#include "hosts/terminal/screen_encoder.h"
+#include "pc/machine.h"
+#include "pc/render.h"
+#include "pc/text_video.h"
 #include "rulequiz/state.h"
 
 namespace {

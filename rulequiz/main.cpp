@@ -1,5 +1,5 @@
 // The rules quiz in the terminal it was started from, or in a window.
-#include "platform/hosts/launch.h"
+#include "launch/launch.h"
 #include "rulequiz/driver.h"
 #include "rulequiz/screen_files.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/dos.h"
+#include "pc/dos.h"
 #include "rulequiz/state.h"
 
 namespace rulequiz {

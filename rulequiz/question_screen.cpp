@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/keyboard.h"
-#include "platform/bios_keyboard.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/text_video.h"
+#include "pc/bios_keyboard.h"
+#include "pc/clock.h"
+#include "pc/dos.h"
+#include "pc/text_video.h"
 #include "rulequiz/attributes.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"

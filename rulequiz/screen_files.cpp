@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/text_video.h"
+#include "pc/dos.h"
+#include "pc/text_video.h"
 #include "rulequiz/driver.h"
 #include "rulequiz/state.h"
 

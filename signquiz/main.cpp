@@ -1,4 +1,4 @@
-#include "platform/hosts/launch.h"
+#include "launch/launch.h"
 #include "signquiz/driver/driver.h"
 #include "signquiz/signs/image_store.h"
 

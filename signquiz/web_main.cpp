@@ -1,5 +1,5 @@
 // The sign quiz in a web page.
-#include "platform/hosts/browser/browser_host.h"
+#include "hosts/page/browser_host.h"
 #include "signquiz/driver/driver.h"
 
 int main(int argc, char** argv) { return pc::browser::run_in_page(argc, argv, signquiz::program_main); }

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 int main() {
   for (;;) {

@@ -308,8 +308,8 @@ while read -r name base value target; do
   else
     row "kernel: $name / $base" "$value x" "-" "$target x" "$(within "$value" "${target#<=}")"
   fi
-done < <(./bench_platform 2>/dev/null | awk '$1 ~ /^BM_/ && $2 ~ /^BM_/ { print $1, $2, $3, ($4 == "-" ? "-" : $4 $5) }')
-text_call=$(./bench_platform --benchmark_filter=outtextxy 2>/dev/null | awk '$1 == "BM_outtextxy_52_chars" && $3 == "ns" { print $2 }' | tail -1)
+done < <(./bench_pc 2>/dev/null | awk '$1 ~ /^BM_/ && $2 ~ /^BM_/ { print $1, $2, $3, ($4 == "-" ? "-" : $4 $5) }')
+text_call=$(./bench_pc --benchmark_filter=outtextxy 2>/dev/null | awk '$1 == "BM_outtextxy_52_chars" && $3 == "ns" { print $2 }' | tail -1)
 [[ -n $text_call ]] && row "kernel: outtextxy, 52 characters" "$text_call ns" "-" "-" ""
 
 while IFS=, read -r name time allocs; do
@@ -334,7 +334,7 @@ done < <(./bench_terminal --benchmark_filter=BytesPerChangedCell --benchmark_for
 # ---- The page (make web) in Chromium ------------------------------------------------------
 # Sizes, the first frame and the first menu of a cold load, idle CPU against a
 # blank page, and a pointer move to the frame that shows it
-# (bench/browser/page_figures.mjs).
+# (bench/hosts/page/page_figures.mjs).
 if [[ -n ${PAGE_FIGURES:-} && -n ${WEB_DIR:-} ]]; then
   declare -A page=()
   while IFS=$'\t' read -r name value unit; do

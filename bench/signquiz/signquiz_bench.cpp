@@ -15,7 +15,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "signquiz/driver/driver.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/driver/timing.h"
 #include "signquiz/pointer/keyboard_select.h"

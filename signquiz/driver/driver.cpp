@@ -1,8 +1,8 @@
 #include "signquiz/driver/driver.h"
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
+#include "pc/clock.h"
+#include "pc/dos.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/boxes.h"
 #include "signquiz/driver/questions.h"
 #include "signquiz/driver/state.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/dos.h"
-#include "platform/graphics.h"
+#include "pc/dos.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/boxes.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/driver/timing.h"

@@ -1,9 +1,9 @@
 #include "signquiz/driver/quit.h"
 
 #include "common/closing_screen.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/text_video.h"
+#include "pc/dos.h"
+#include "pc/graphics.h"
+#include "pc/text_video.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/driver/timing.h"
 #include "signquiz/pointer/mouse.h"

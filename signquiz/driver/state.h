@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "signquiz/pointer/mouse.h"
 
 namespace signquiz {

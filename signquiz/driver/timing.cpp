@@ -1,8 +1,8 @@
 #include "signquiz/driver/timing.h"
 
 #include "common/keyboard.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "pc/clock.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/state.h"
 
 namespace signquiz {

@@ -1,6 +1,6 @@
 #include "signquiz/pointer/mouse.h"
 
-#include "platform/mouse.h"
+#include "pc/mouse.h"
 
 namespace signquiz {
 

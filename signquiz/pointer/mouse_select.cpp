@@ -1,7 +1,7 @@
 #include "signquiz/pointer/mouse_select.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/graphics.h"
+#include "pc/bios_keyboard.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/quit.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/driver/timing.h"

@@ -1,6 +1,6 @@
 #include "signquiz/signs/boards.h"
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/state.h"
 #include "signquiz/signs/catalogue.h"
 #include "signquiz/signs/image_store.h"

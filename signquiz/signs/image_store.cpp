@@ -1,7 +1,7 @@
 #include "signquiz/signs/image_store.h"
 
-#include "platform/dos.h"
-#include "platform/graphics.h"
+#include "pc/dos.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/quit.h"
 #include "signquiz/driver/state.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "rulequiz/driver.h"
 #include "signquiz/driver/driver.h"
 

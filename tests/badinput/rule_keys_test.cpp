@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "rulequiz/driver.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "platform/bios_keyboard.h"
-#include "platform/hosts/headless/headless.h"
+#include "pc/bios_keyboard.h"
+#include "hosts/headless/headless.h"
 #include "signquiz/driver/driver.h"
 #include "signquiz/driver/state.h"
 

@@ -19,7 +19,7 @@ const fs::path kFixtures = QUIZ_SOURCE_DIR "/tests/boundaries/fixtures";
 
 // The product's folders: what ships. Tests, benchmarks and fuzz targets may
 // reach anything.
-const std::vector<std::string> kProduct = {"platform", "signquiz", "rulequiz", "common", "tools"};
+const std::vector<std::string> kProduct = {"pc", "hosts", "launch", "signquiz", "rulequiz", "common", "tools"};
 const std::vector<std::string> kPrograms = {"signquiz", "rulequiz", "common"};
 
 bool under(const std::string& rel, const std::string& folder) { return rel.rfind(folder + "/", 0) == 0; }
@@ -38,13 +38,13 @@ struct Rule {
 const std::vector<Rule>& rules() {
   static const std::vector<Rule> table = {
       {"sdl-outside-the-window-host",
-       [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "platform/hosts/sdl"); },
+       [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "hosts/window"); },
        std::regex(R"(#\s*include\s*[<"]SDL)")},
       {"emscripten-outside-the-page-host",
-       [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "platform/hosts/browser"); },
+       [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "hosts/page"); },
        std::regex(R"(#\s*include\s*<emscripten)")},
       {"termios-outside-the-terminal-host",
-       [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "platform/hosts/terminal"); },
+       [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "hosts/terminal"); },
        std::regex(R"(#\s*include\s*<(termios|pty|sys/ioctl)\.h>)")},
       // A program's mains (main.cpp, web_main.cpp) pick its host; nothing else in it knows one.
       {"host-from-a-program",
@@ -52,9 +52,9 @@ const std::vector<Rule>& rules() {
          const std::string file = fs::path(rel).filename().string();
          return under_any(rel, kPrograms) && file != "main.cpp" && file != "web_main.cpp";
        },
-       std::regex(R"(#\s*include\s*"platform/hosts/)")},
+       std::regex(R"(#\s*include\s*"(hosts|launch)/)")},
       {"machine-from-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
-       std::regex(R"(#\s*include\s*"platform/machine\.h"|\bpc::machine\s*\(|\bpc::Machine\b)")},
+       std::regex(R"(#\s*include\s*"pc/(machine|host)\.h"|\bpc::machine\s*\(|\bpc::Machine\b)")},
   };
   return table;
 }

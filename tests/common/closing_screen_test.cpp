@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
-#include "platform/text_video.h"
+#include "pc/clock.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/text_video.h"
 
 namespace {
 

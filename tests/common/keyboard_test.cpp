@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios_keyboard.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "pc/bios_keyboard.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/hosts/command_line.h"
+#include "launch/command_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

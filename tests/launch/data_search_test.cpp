@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/data_search.h"
+#include "launch/data_search.h"
 
 namespace {
 

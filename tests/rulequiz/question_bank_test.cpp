@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "pc/dos.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
 

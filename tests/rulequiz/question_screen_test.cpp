@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/question_screen.h"
 #include "rulequiz/state.h"

@@ -2,7 +2,7 @@
 // try-again prompt, another test or the closing screen.
 #include <gtest/gtest.h>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
 #include "tests/rulequiz/quiz_harness.h"

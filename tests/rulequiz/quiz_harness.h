@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "pc/bios_keyboard.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 
 namespace quiztest {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
 #include "tests/rulequiz/quiz_harness.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "signquiz/driver/driver.h"
 #include "signquiz/signs/catalogue.h"
 #include "signquiz/signs/image_store.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "pc/bios_keyboard.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "signquiz/driver/state.h"
 
 namespace sqt {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "pc/dos.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "signquiz/signs/catalogue.h"
 #include "tests/signquiz/harness.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "signquiz/signs/image_store.h"
 #include "tests/signquiz/harness.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "signquiz/pointer/mouse.h"
 #include "tests/signquiz/harness.h"
 

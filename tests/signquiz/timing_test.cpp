@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "pc/graphics.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "signquiz/driver/timing.h"
 #include "tests/signquiz/harness.h"
 

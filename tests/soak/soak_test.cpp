@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "signquiz/driver/driver.h"
 #if HAVE_RULEQUIZ
 #include "rulequiz/driver.h"

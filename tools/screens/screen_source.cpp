@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace screens {
 

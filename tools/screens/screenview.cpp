@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "tools/screens/screen_source.h"
 
 int main(int argc, char** argv) {

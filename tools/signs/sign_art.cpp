@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "signquiz/signs/catalogue.h"
 
 namespace signart {

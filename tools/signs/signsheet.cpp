@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
-#include "platform/render.h"
+#include "pc/graphics.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/render.h"
 #include "signquiz/signs/catalogue.h"
 #include "tools/signs/sign_art.h"
 

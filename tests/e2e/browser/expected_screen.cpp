@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
-#include "platform/hosts/picture/scale.h"
-#include "platform/hosts/picture/source.h"
-#include "platform/hosts/picture/view.h"
+#include "hosts/headless/headless.h"
+#include "hosts/picture/scale.h"
+#include "hosts/picture/source.h"
+#include "hosts/picture/view.h"
 #include "tests/rulequiz/quiz_harness.h"
 #include "tests/signquiz/harness.h"
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/closing_screen.h"
-#include "platform/hosts/headless/headless.h"
-#include "platform/hosts/picture/view.h"
-#include "platform/machine.h"
-#include "platform/text_video.h"
+#include "hosts/headless/headless.h"
+#include "hosts/picture/view.h"
+#include "pc/machine.h"
+#include "pc/text_video.h"
 #include "tests/e2e/support/x_session.h"
 #include "tests/rulequiz/quiz_harness.h"
 

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
-#include "platform/hosts/picture/view.h"
-#include "platform/render.h"
+#include "hosts/headless/headless.h"
+#include "hosts/picture/view.h"
+#include "pc/render.h"
 #include "tests/e2e/support/x_session.h"
 #include "tests/signquiz/harness.h"
 

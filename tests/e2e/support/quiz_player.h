@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 
 namespace quizplay {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 #ifndef TMUX_PROGRAM
 #define TMUX_PROGRAM "tmux"

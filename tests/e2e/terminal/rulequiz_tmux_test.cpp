@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "tests/e2e/support/quiz_player.h"
 #include "tests/e2e/support/tmux_session.h"
-#include "tests/terminal/reference_glyphs.h"
+#include "tests/hosts/terminal/reference_glyphs.h"
 
 namespace {
 

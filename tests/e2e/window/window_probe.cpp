@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/bios_keyboard.h"
-#include "platform/graphics.h"
-#include "platform/hosts/sdl/sdl_host.h"
-#include "platform/machine.h"
-#include "platform/mouse.h"
-#include "platform/text_video.h"
+#include "pc/bios_keyboard.h"
+#include "pc/graphics.h"
+#include "hosts/window/sdl_host.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/text_video.h"
 
 namespace {
 

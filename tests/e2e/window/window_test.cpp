@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/hosts/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "tests/e2e/support/x_session.h"
 
 namespace {

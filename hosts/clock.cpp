@@ -1,0 +1,26 @@
+#include "hosts/clock.h"
+
+#include <ctime>
+
+namespace pc::hosts {
+
+std::int64_t WallClock::epoch_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+HostTime WallClock::now() {
+  const std::int64_t ns = epoch_ns();
+  // Rounded down, also before 1970.
+  const std::int64_t second = ns >= 0 ? ns / 1'000'000'000LL : -((-ns + 999'999'999LL) / 1'000'000'000LL);
+  if (second != offset_second_) {
+    const auto t = static_cast<std::time_t>(second);
+    std::tm local{};
+    if (::localtime_r(&t, &local) != nullptr) utc_offset_s_ = static_cast<std::int32_t>(local.tm_gmtoff);
+    offset_second_ = second;
+  }
+  return HostTime{ns, utc_offset_s_};
+}
+
+}  // namespace pc::hosts

@@ -1,0 +1,448 @@
+#include "hosts/page/browser_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/page/keys.h"
+#include "hosts/picture/scale.h"
+#include "hosts/picture/source.h"
+#include "hosts/picture/view.h"
+#include "pc/machine.h"
+
+// The page's side. Events are queued in JavaScript as they come and taken one by
+// one by the host; a wait is a promise that the next event or the deadline
+// settles, whichever comes first.
+
+// clang-format off
+EM_JS(void, page_install, (), {
+  const canvas = document.getElementById('screen');
+  const quiz = Module.quiz = {events: [], wake: null, canvas: canvas, held: new Set()};
+  const push = (e) => {
+    // For the page's figures: when an input came, to time the frame that shows it.
+    if (quiz.measure) quiz.inputAt = performance.now();
+    quiz.events.push(e);
+    if (quiz.wake) { const w = quiz.wake; quiz.wake = null; w(); }
+  };
+  const mods = (ev) => (ev.shiftKey ? 1 : 0) | (ev.ctrlKey ? 2 : 0) | (ev.altKey ? 4 : 0) |
+      (ev.getModifierState && ev.getModifierState('CapsLock') ? 8 : 0) |
+      (ev.getModifierState && ev.getModifierState('NumLock') ? 16 : 0);
+  // Keys the quizzes use, or the page's own (full screen): the browser's action
+  // for them (scrolling, help) is not taken. Any other key keeps its shortcut.
+  const ours = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Enter', 'NumpadEnter',
+                        'F1', 'F2', 'F11', 'Escape']);
+  const fullscreen = () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+  };
+  window.addEventListener('keydown', (ev) => {
+    const toggle = ev.code === 'F11' || (ev.altKey && (ev.code === 'Enter' || ev.code === 'NumpadEnter'));
+    if (toggle || (ours.has(ev.code) && !ev.ctrlKey && !ev.metaKey)) ev.preventDefault();
+    if (toggle) { if (!ev.repeat) fullscreen(); return; }
+    if (ev.metaKey) return;
+    quiz.held.add(ev.code);
+    push({type: 1, code: ev.code, key: ev.key, mods: mods(ev)});
+  });
+  window.addEventListener('keyup', (ev) => {
+    if (!quiz.held.has(ev.code)) return;
+    quiz.held.delete(ev.code);
+    push({type: 2, code: ev.code, key: ev.key, mods: mods(ev)});
+  });
+  // Focus gone: every key and button is let go.
+  window.addEventListener('blur', () => { quiz.held.clear(); push({type: 5}); });
+  const pointer = (type) => (ev) => {
+    push({type: type, x: ev.offsetX, y: ev.offsetY, buttons: ev.buttons & 7});
+  };
+  canvas.addEventListener('pointermove', pointer(3));
+  canvas.addEventListener('pointerdown', (ev) => { canvas.setPointerCapture(ev.pointerId); pointer(4)(ev); });
+  canvas.addEventListener('pointerup', pointer(4));
+  canvas.addEventListener('contextmenu', (ev) => ev.preventDefault());
+  // A new size of the canvas (the first call, when observing starts, finds the
+  // size the first picture was drawn at, and is let go).
+  new ResizeObserver(() => {
+    const seen = quiz.seen;
+    if (seen && seen[0] === canvas.clientWidth && seen[1] === canvas.clientHeight &&
+        seen[2] === (window.devicePixelRatio || 1)) return;
+    push({type: 6});
+  }).observe(canvas);
+  canvas.focus();
+});
+
+EM_ASYNC_JS(void, page_wait, (int ms, int input_wanted), {
+  const quiz = Module.quiz;
+  // Whether the program waits for the user (not a pause): the page's tests look.
+  quiz.inputWanted = input_wanted !== 0;
+  // For the page's figures: the frame that shows the first screen the user is
+  // asked to act on.
+  if (quiz.inputWanted && !quiz.firstScreenAsked) {
+    quiz.firstScreenAsked = true;
+    requestAnimationFrame(() => { quiz.firstScreenMs = performance.now(); });
+  }
+  if (quiz.events.length) return;
+  await new Promise((resolve) => {
+    const timer = setTimeout(() => { quiz.wake = null; resolve(); }, ms);
+    quiz.wake = () => { clearTimeout(timer); resolve(); };
+  });
+});
+
+// The next event into out[0..4] (type, a, b, c, d) and its code and key; 0 when
+// there is none.
+EM_JS(int, page_next_event, (int* out, char* code, int code_size, char* key, int key_size), {
+  const e = Module.quiz.events.shift();
+  if (!e) return 0;
+  HEAP32[out >> 2] = e.type;
+  HEAP32[(out >> 2) + 1] = e.mods || 0;
+  HEAP32[(out >> 2) + 2] = Math.round(e.x || 0);
+  HEAP32[(out >> 2) + 3] = Math.round(e.y || 0);
+  HEAP32[(out >> 2) + 4] = e.buttons || 0;
+  stringToUTF8(e.code || "", code, code_size);
+  stringToUTF8(e.key || "", key, key_size);
+  return 1;
+});
+
+// The canvas's size in CSS pixels and in device pixels; the drawing buffer is
+// made the device size.
+EM_JS(void, page_canvas_size, (int* out), {
+  const canvas = Module.quiz.canvas;
+  const ratio = window.devicePixelRatio || 1;
+  Module.quiz.seen = [canvas.clientWidth, canvas.clientHeight, ratio];
+  const w = Math.max(1, canvas.clientWidth), h = Math.max(1, canvas.clientHeight);
+  HEAP32[out >> 2] = w;
+  HEAP32[(out >> 2) + 1] = h;
+  HEAP32[(out >> 2) + 2] = Math.max(1, Math.round(w * ratio));
+  HEAP32[(out >> 2) + 3] = Math.max(1, Math.round(h * ratio));
+});
+
+EM_JS(void, page_clear, (int width, int height, int x, int y, int w, int h), {
+  const canvas = Module.quiz.canvas;
+  // Where the picture lies, in device pixels: the page's tests aim there.
+  Module.quiz.picture = {x: x, y: y, width: w, height: h};
+  canvas.width = width;
+  canvas.height = height;
+  const ctx = canvas.getContext('2d', {alpha: false});
+  ctx.imageSmoothingEnabled = false;
+  ctx.fillStyle = '#000';
+  ctx.fillRect(0, 0, width, height);
+});
+
+EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y), {
+  const quiz = Module.quiz;
+  const ctx = quiz.canvas.getContext('2d', {alpha: false});
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  ctx.putImageData(new ImageData(bytes, width, height), x, y);
+  // For the page's figures: the frame that shows the first picture, and from an
+  // input to the frame that shows what it changed.
+  if (!quiz.firstFrameAsked) {
+    quiz.firstFrameAsked = true;
+    requestAnimationFrame(() => { quiz.firstFrameMs = performance.now(); });
+  }
+  if (quiz.measure && quiz.inputAt) {
+    const since = quiz.inputAt;
+    quiz.inputAt = 0;
+    requestAnimationFrame(() => quiz.latencies.push(performance.now() - since));
+  }
+});
+
+EM_JS(void, page_pointer_hidden, (int hidden), {
+  Module.quiz.canvas.style.cursor = hidden ? 'none' : 'default';
+});
+
+EM_JS(double, page_utc_offset_s, (), { return -new Date().getTimezoneOffset() * 60; });
+
+// Real time, the page's clock: a tab the browser throttles does not slow it.
+EM_JS(double, page_date_now_ms, (), { return Date.now(); });
+
+EM_JS(void, page_ended, (int status), {
+  if (Module.onQuizEnd) Module.onQuizEnd(status);
+});
+// clang-format on
+
+namespace pc::browser {
+
+namespace {
+
+using namespace pc::picture;
+
+const Machine* g_machine = nullptr;  // the page's machine, while it lives
+
+class PageHost final : public Host {
+ public:
+  HostTime now() override {
+    const double ms = page_date_now_ms();
+    const auto epoch_ns = static_cast<std::int64_t>(ms * 1e6);
+    // The offset changes only at a change of the clocks: looked up once a second.
+    if (epoch_ns - offset_checked_ns_ >= 1'000'000'000 || offset_checked_ns_ == 0) {
+      offset_s_ = static_cast<std::int32_t>(page_utc_offset_s());
+      offset_checked_ns_ = epoch_ns;
+    }
+    return {epoch_ns, offset_s_};
+  }
+
+  void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
+    for (;;) {
+      if (picture_pending_ || source_.blink_turned(now())) paint(m, false);
+      // A program that waits for the user and watches no clock, on a screen
+      // where nothing blinks, is woken by input alone: the page sleeps.
+      const bool untimed = input_wanted && !m.clock_watched() && !source_.blinks();
+      const std::int64_t remaining_ns = deadline_epoch_ns - now().epoch_ns;
+      if (remaining_ns <= 0 && !untimed) return;
+      const auto ms =
+          untimed ? std::int64_t{60'000} : std::clamp<std::int64_t>((remaining_ns + 999'999) / 1'000'000, 1, 60'000);
+      page_wait(static_cast<int>(ms), input_wanted ? 1 : 0);
+      // One press, release or click per return, so that a program polling port 60h
+      // or the buttons sees each of them; motion in between is merged.
+      Delivered got = Delivered::None;
+      while (got != Delivered::Discrete) {
+        const Delivered d = next(m);
+        if (d == Delivered::None) break;
+        got = std::max(got, d);
+      }
+      if (resized_) paint(m, true);
+      if (input_wanted && got > Delivered::Nothing) return;
+      if (untimed && got == Delivered::None) return;  // a minute without input: look again
+    }
+  }
+
+  // The page shows nothing new until the program waits and the browser has its
+  // turn: what the program draws until then is put into the canvas once, at
+  // its wait (or its end).
+  void present(const Machine&) override { picture_pending_ = true; }
+  void show_last(const Machine& m) {
+    if (picture_pending_) paint(m, false);
+  }
+
+ private:
+  // None: no event was waiting.
+  enum class Delivered : std::uint8_t { None, Nothing, Motion, Discrete };
+
+  Delivered next(Machine& m) {
+    std::array<int, 5> e{};
+    std::array<char, 32> code{}, key{};
+    if (page_next_event(e.data(), code.data(), static_cast<int>(code.size()), key.data(),
+                        static_cast<int>(key.size())) == 0)
+      return Delivered::None;
+    switch (e[0]) {
+      case 1:
+      case 2: return deliver_key(m, e[0] == 1, code.data(), key.data(), e[1]);
+      case 3:
+      case 4: return deliver_pointer(m, e[0] == 4, e[2], e[3], e[4]);
+      case 5: return release_everything(m);
+      case 6: resized_ = true; return Delivered::Nothing;
+      default: return Delivered::Nothing;
+    }
+  }
+
+  Delivered deliver_key(Machine& m, bool down, std::string_view code, std::string_view key, int mods) {
+    // A release goes to the key its press went to, whatever the layout did since.
+    Set1Key k{};
+    for (const auto& [c, was] : pressed_)
+      if (c == code) k = was;
+    if (down && k.code == 0) k = set1_key(code, key);
+    if (k.code == 0) return Delivered::Nothing;
+    if (down) {
+      if (std::none_of(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.first == code; }))
+        pressed_.emplace_back(std::string(code), k);
+      ShiftState s{};
+      s.shift = (mods & 1) != 0;
+      s.ctrl = (mods & 2) != 0;
+      s.alt = (mods & 4) != 0;
+      s.caps_lock = (mods & 8) != 0;
+      s.num_lock = (mods & 16) != 0;
+      m.key_event(k.code, true, bios_key_word(k, s));
+    } else {
+      std::erase_if(pressed_, [&](const auto& p) { return p.first == code; });
+      m.key_event(k.code, false, 0);
+    }
+    return Delivered::Discrete;
+  }
+
+  Delivered deliver_pointer(Machine& m, bool buttons_changed, int x, int y, int buttons) {
+    // Told to the page only when it turns: a pointer move is the busiest path.
+    const int hidden = m.mode == VideoMode::Ega640x350 && over_picture(x, y) ? 1 : 0;
+    if (hidden != pointer_hidden_) {
+      pointer_hidden_ = hidden;
+      page_pointer_hidden(hidden);
+    }
+    const Point p = window_to_screen({x, y}, points_, drawable_);
+    Delivered got = Delivered::Nothing;
+    if (p.x != m.mouse.x || p.y != m.mouse.y) {
+      m.mouse_move_to(p.x, p.y);
+      got = Delivered::Motion;
+    }
+    if (buttons_changed && buttons != buttons_) {
+      buttons_ = buttons;
+      m.mouse_buttons(buttons_);
+      got = Delivered::Discrete;
+    }
+    return got;
+  }
+
+  bool over_picture(int x, int y) const {
+    if (points_.width_px <= 0 || points_.height_px <= 0) return false;
+    const int px = static_cast<int>(static_cast<std::int64_t>(x) * drawable_.width_px / points_.width_px);
+    const int py = static_cast<int>(static_cast<std::int64_t>(y) * drawable_.height_px / points_.height_px);
+    const Rect& d = plan_.dest;
+    return px >= d.x_px && px < d.x_px + d.width_px && py >= d.y_px && py < d.y_px + d.height_px;
+  }
+
+  Delivered release_everything(Machine& m) {
+    Delivered got = Delivered::Nothing;
+    for (const auto& [code, k] : pressed_) {
+      m.key_event(k.code, false, 0);
+      got = Delivered::Discrete;
+    }
+    pressed_.clear();
+    if (buttons_ != 0) {
+      buttons_ = 0;
+      m.mouse_buttons(0);
+      got = Delivered::Discrete;
+    }
+    return got;
+  }
+
+  // Shows the machine's screen: the changed parts of the source scaled and put
+  // into the canvas; a new canvas size or mode redraws everything, bars too.
+  void paint(const Machine& m, bool resized) {
+    resized_ = false;
+    picture_pending_ = false;
+    // The canvas's size is asked for only when the page says it changed (and at
+    // the first paint): reading it makes the browser lay the page out.
+    Size points = points_, drawable = drawable_;
+    if (resized || drawable_.width_px <= 0) {
+      std::array<int, 4> size{};
+      page_canvas_size(size.data());
+      points = {size[0], size[1]};
+      drawable = {size[2], size[3]};
+    }
+    const Size was_source = source_.size();
+    const bool fresh = resized || drawable != drawable_ || points != points_;
+    source_.update(m, now(), fresh);
+    const bool full = fresh || source_.size() != was_source;
+    to_canvas_order(full);
+    if (full) {
+      points_ = points;
+      drawable_ = drawable;
+      plan_ = plan_draw(source_.size(), drawable_);
+      taps_ = sharp_taps(plan_);
+      page_clear(drawable_.width_px, drawable_.height_px, plan_.dest.x_px, plan_.dest.y_px, plan_.dest.width_px,
+                 plan_.dest.height_px);
+      put(0, plan_.dest.width_px, 0, plan_.dest.height_px);
+      return;
+    }
+    for (const Band& b : source_.bands()) {
+      if (b.left >= b.right) continue;
+      const Span xs = output_span(taps_.columns, b.left, b.right);
+      const Span ys = output_span(taps_.rows, b.top, std::min(b.bottom, source_.size().height_px));
+      if (xs.first < xs.last && ys.first < ys.last) put(xs.first, xs.last, ys.first, ys.last);
+    }
+  }
+
+  // The source's changed pixels (all of them when `everything`) into the canvas's
+  // byte order, R, G, B, A: the scaler keeps each byte apart, so what it makes
+  // of these goes to the canvas as it is.
+  void to_canvas_order(bool everything) {
+    const std::vector<std::uint32_t>& from = source_.pixels();
+    const int width = source_.size().width_px;
+    // A new size is a new mode, and a new mode comes with `everything`: the
+    // buffer is never read before it is written.
+    if (from.size() != canvas_source_size_) {
+      canvas_source_.reset(new std::uint32_t[from.size()]);
+      canvas_source_size_ = from.size();
+      everything = true;
+    }
+    const auto convert = [&](int top, int bottom, int left, int right) {
+      for (int y = top; y < bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (std::size_t i = row + static_cast<std::size_t>(left); i < row + static_cast<std::size_t>(right); ++i) {
+          const std::uint32_t p = from[i];
+          canvas_source_[i] = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+      }
+    };
+    if (everything) {
+      convert(0, source_.size().height_px, 0, width);
+      return;
+    }
+    for (const Band& b : source_.bands())
+      if (b.left < b.right) convert(b.top, std::min(b.bottom, source_.size().height_px), b.left, b.right);
+  }
+
+  // Output columns [x0, x1) and rows [y0, y1) of the picture, scaled and put.
+  void put(int x0, int x1, int y0, int y1) {
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    // Every pixel of the rectangle is written by the scaler: not cleared first.
+    if (count > rgba_size_) {
+      rgba_.reset(new std::uint32_t[count]);
+      rgba_size_ = count;
+    }
+    scale_region_into(canvas_source_.get(), source_.size().width_px, taps_, x0, x1, y0, y1, rgba_.get(), w);
+    page_put(rgba_.get(), w, h, plan_.dest.x_px + x0, plan_.dest.y_px + y0);
+  }
+
+  Source source_;
+  Size points_{}, drawable_{};
+  DrawPlan plan_{};
+  ScaleTaps taps_{};
+  std::unique_ptr<std::uint32_t[]> canvas_source_;  // the source's pixels in the canvas's byte order
+  std::size_t canvas_source_size_ = 0;
+  std::unique_ptr<std::uint32_t[]> rgba_;  // one rectangle of the picture, as the canvas takes it
+  std::size_t rgba_size_ = 0;
+  std::vector<std::pair<std::string, Set1Key>> pressed_;
+  int buttons_ = 0;
+  int pointer_hidden_ = -1;  // as last told to the page; -1: not yet
+  bool resized_ = false;
+  bool picture_pending_ = false;  // presented by the program, not yet put into the canvas
+  std::int64_t offset_checked_ns_ = 0;
+  std::int32_t offset_s_ = 0;
+};
+
+}  // namespace
+
+// The text screen's characters, 25 rows of 80 (CP437 bytes as Latin-1), for the
+// page: its tests read where a text-mode program stands.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_text_screen() {
+  static std::array<char, kTextRows*(kTextCols + 1) + 1> text{};
+  if (g_machine == nullptr) return "";
+  std::size_t at = 0;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int col = 0; col < kTextCols; ++col) {
+      const char c = static_cast<char>(g_machine->text.cells[static_cast<std::size_t>(row * kTextCols + col) * 2]);
+      text[at++] = c == '\0' ? ' ' : c;
+    }
+    text[at++] = '\n';
+  }
+  text[at] = '\0';
+  return text.data();
+}
+
+int run_in_page(int argc, char** argv, int (*entry)()) {
+  page_install();
+  Machine m;
+  // The data files are built in, under /data; the page's address may name another
+  // folder (?data=DIR becomes --data DIR), which holds nothing.
+  std::string_view dir = "/data";
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string_view(argv[i]) == "--data") dir = argv[i + 1];
+  Machine::MemoryFiles files;
+  if (dir == "/data" || dir == "/data/")
+    for (const EmbeddedFile& f : embedded_files())
+      files.emplace(f.name, std::vector<std::uint8_t>(f.bytes, f.bytes + f.size));
+  m.memory_files = &files;
+  PageHost host;
+  g_machine = &m;
+  const int status = run_program(m, host, entry);
+  host.show_last(m);
+  g_machine = nullptr;
+  page_ended(status);
+  return status;
+}
+
+}  // namespace pc::browser

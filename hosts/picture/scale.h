@@ -1,0 +1,56 @@
+// "Sharp" scaling in one pass: the source enlarged by whole multiples with nearest
+// neighbour, then that image scaled linearly into the picture rectangle. The
+// enlarged image is never built: each output column (and row) reads at most two
+// source pixels, found once per window size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hosts/picture/view.h"
+
+namespace pc::picture {
+
+// One output column or row: the two source pixels it mixes and the second's
+// weight in 256ths.
+struct Tap {
+  int first = 0;
+  int second = 0;
+  int weight = 0;  // 0..255
+  friend bool operator==(const Tap&, const Tap&) = default;
+};
+
+// Taps for `dest_px` output pixels from `source_px` source pixels enlarged `scale`
+// times. Pixel centres line up as a linear filter places them: output pixel d
+// samples the enlarged image at (d + 1/2) × enlarged / dest − 1/2, clamped at the
+// edges.
+std::vector<Tap> sharp_taps(int source_px, int scale, int dest_px);
+
+struct ScaleTaps {
+  std::vector<Tap> columns;
+  std::vector<Tap> rows;
+};
+ScaleTaps sharp_taps(const DrawPlan& plan);
+
+// The output pixels [x0, x1) × [y0, y1) of the picture (0,0 its top-left) from the
+// source (0xRRGGBB, source_width_px a row; each byte of a word is scaled on its
+// own, so any order of the channels comes out as it went in), into `out`, which
+// points at the picture's top-left pixel and has out_stride_px pixels a row.
+void scale_region(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
+                  int y1, std::uint32_t* out, int out_stride_px);
+// The same into a buffer of that rectangle alone: `region` points at output pixel
+// (x0, y0) and has region_stride_px pixels a row; what lies outside the picture
+// is left as it was.
+void scale_region_into(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps, int x0, int x1, int y0,
+                       int y1, std::uint32_t* region, int region_stride_px);
+
+// The output pixels whose taps read any of the source pixels [s0, s1):
+// [first, last) of the picture, empty when none.
+struct Span {
+  int first = 0;
+  int last = 0;
+  friend bool operator==(const Span&, const Span&) = default;
+};
+Span output_span(const std::vector<Tap>& taps, int s0, int s1);
+
+}  // namespace pc::picture

@@ -1,0 +1,143 @@
+#include "hosts/picture/source.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pc/render.h"
+
+namespace pc::picture {
+
+namespace {
+
+void widen(Band& b, int left, int right, int top, int bottom) {
+  if (left >= right || top >= bottom) return;
+  if (b.left >= b.right) {
+    b = {left, right, top, bottom};
+    return;
+  }
+  b.left = std::min(b.left, left);
+  b.right = std::max(b.right, right);
+  b.top = std::min(b.top, top);
+  b.bottom = std::max(b.bottom, bottom);
+}
+
+// Columns [left, right) of text row `row`: the whole height of its band.
+void widen_text(Band& b, int row, int left, int right) {
+  widen(b, left, right, row * kTextCellHeightPx, (row + 1) * kTextCellHeightPx);
+}
+
+}  // namespace
+
+void Source::update(const Machine& m, HostTime now, bool everything) {
+  const bool text = m.mode != VideoMode::Ega640x350;
+  const Size size = text ? Size{kTextWidthPx, kTextHeightPx} : Size{kScreenWidthPx, kScreenHeightPx};
+  if (text != text_ || size != size_ || pixels_.empty()) {
+    // A new mode: the other mode's buffers go before this one's are made.
+    std::vector<std::uint32_t>().swap(pixels_);
+    std::vector<std::uint8_t>().swap(drawn_entries_);
+    pixels_.resize(static_cast<std::size_t>(size.width_px) * static_cast<std::size_t>(size.height_px));
+    size_ = size;
+    text_ = text;
+    everything = true;
+  }
+  const int band_count = (size.height_px + kTextCellHeightPx - 1) / kTextCellHeightPx;
+  bands_.assign(static_cast<std::size_t>(band_count), Band{});
+  if (text)
+    update_text(m, now, everything);
+  else
+    update_graphics(m, everything);
+}
+
+void Source::update_graphics(const Machine& m, bool everything) {
+  blinking_chars_ = false;
+  cursor_shown_ = false;
+  const auto& entries = m.gfx.pixels;
+  if (drawn_palette_ != m.gfx.palette.colors || drawn_entries_.size() != entries.size()) everything = true;
+  // Only rows the machine wrote since the last look are compared: a pointer
+  // move writes a few, and reading the whole screen would cost more than
+  // drawing them.
+  const std::uint64_t looked_at = drawn_version_;
+  drawn_version_ = m.picture_version;
+  if (everything) {
+    drawn_entries_.assign(entries.begin(), entries.end());
+    drawn_palette_ = m.gfx.palette.colors;
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+      const int top = static_cast<int>(i) * kTextCellHeightPx;
+      bands_[i] = {0, kScreenWidthPx, top, std::min(top + kTextCellHeightPx, kScreenHeightPx)};
+    }
+    render_graphics(m, pixels_.data());
+    return;
+  }
+  for (int y = 0; y < kScreenHeightPx; ++y) {
+    if (!m.graphics_row_written_since(y, looked_at)) continue;
+    const std::uint8_t* now_row = entries.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
+    std::uint8_t* was = drawn_entries_.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
+    if (std::memcmp(now_row, was, kScreenWidthPx) == 0) continue;
+    int left = 0;
+    while (now_row[left] == was[left]) ++left;
+    int right = kScreenWidthPx;
+    while (now_row[right - 1] == was[right - 1]) --right;
+    std::memcpy(was, now_row, kScreenWidthPx);
+    widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], left, right, y, y + 1);
+  }
+  // Through the palette only where something changed: a pointer move touches
+  // two small rectangles of the frame.
+  for (const Band& b : bands_)
+    if (b.left < b.right) render_graphics_region(m, pixels_.data(), b.top, b.bottom, b.left, b.right);
+}
+
+void Source::update_text(const Machine& m, HostTime now, bool everything) {
+  const TextState& t = m.text;
+  const BlinkPhase phase = blink_phase(ticks_since_midnight(now));
+  const bool cursor_now = !t.cursor_hidden() && t.cursor_col >= 0 && t.cursor_col < kTextCols && t.cursor_row >= 0 &&
+                          t.cursor_row < kTextRows;
+  // The cursor as drawn: where, which lines, and whether it is lit.
+  const CursorLook look{cursor_now ? t.cursor_row : -1, t.cursor_col, t.cursor_start, t.cursor_end,
+                        cursor_now && phase.cursor_on};
+  const bool chars_turned = phase.chars_on != shown_blink_.chars_on;
+  blinking_chars_ = false;
+  for (int row = 0; row < kTextRows; ++row) {
+    const std::size_t at = static_cast<std::size_t>(row) * kTextCols * 2;
+    const std::uint8_t* now_row = t.cells.data() + at;
+    std::uint8_t* was = drawn_cells_.data() + at;
+    Band& band = bands_[static_cast<std::size_t>(row)];
+    if (everything) {
+      widen_text(band, row, 0, kTextWidthPx);
+    } else if (std::memcmp(now_row, was, kTextCols * 2) != 0) {
+      int left = 0;
+      while (now_row[left * 2] == was[left * 2] && now_row[left * 2 + 1] == was[left * 2 + 1]) ++left;
+      int right = kTextCols;
+      while (now_row[right * 2 - 2] == was[right * 2 - 2] && now_row[right * 2 - 1] == was[right * 2 - 1]) --right;
+      widen_text(band, row, left * kTextCellWidthPx, right * kTextCellWidthPx);
+    }
+    bool row_blinks = false;
+    for (int col = 0; col < kTextCols; ++col) {
+      if ((now_row[col * 2 + 1] & 0x80) == 0) continue;
+      row_blinks = true;
+      if (chars_turned) widen_text(band, row, col * kTextCellWidthPx, (col + 1) * kTextCellWidthPx);
+    }
+    blinking_chars_ = blinking_chars_ || row_blinks;
+    std::memcpy(was, now_row, kTextCols * 2);
+  }
+  if (!(look == drawn_cursor_)) {
+    for (const CursorLook& c : {drawn_cursor_, look})
+      if (c.row >= 0 && c.col >= 0 && c.col < kTextCols)
+        widen_text(bands_[static_cast<std::size_t>(c.row)], c.row, c.col * kTextCellWidthPx,
+                   (c.col + 1) * kTextCellWidthPx);
+    drawn_cursor_ = look;
+  }
+  cursor_shown_ = cursor_now;
+  shown_blink_ = phase;
+  for (int row = 0; row < kTextRows; ++row)
+    if (const Band& b = bands_[static_cast<std::size_t>(row)]; b.left < b.right)
+      render_text_row(m, pixels_.data(), row, phase.chars_on, phase.cursor_on);
+}
+
+bool Source::blink_turned(HostTime now) const {
+  if (!text_ || (!blinking_chars_ && !cursor_shown_)) return false;
+  const BlinkPhase phase = blink_phase(ticks_since_midnight(now));
+  return (blinking_chars_ && phase.chars_on != shown_blink_.chars_on) ||
+         (cursor_shown_ && phase.cursor_on != shown_blink_.cursor_on);
+}
+
+}  // namespace pc::picture

@@ -1,0 +1,65 @@
+// The machine's screen as 0xRRGGBB pixels (640 × 350 graphics, 720 × 400 text),
+// kept up to date band by band for a host that shows only what changed. A band
+// is 16 source rows, a text row. What the pixels were drawn from is kept as the
+// machine holds it (entries and palette, or cells and cursor), so that a change
+// is found there and not in the pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "hosts/picture/view.h"
+#include "pc/machine.h"
+
+namespace pc::picture {
+
+struct Band {
+  int left = 0, right = 0;  // changed source columns [left, right); empty when equal
+  int top = 0, bottom = 0;  // changed source rows [top, bottom), inside the band
+};
+
+class Source {
+ public:
+  // Brings the pixels up to date with the machine, text blinking as at `now`;
+  // bands() then says what changed. `everything` marks the whole picture changed,
+  // as a new mode does.
+  void update(const Machine& m, HostTime now, bool everything);
+
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  Size size() const { return size_; }
+  const std::vector<Band>& bands() const { return bands_; }
+  bool text() const { return text_; }
+  // Whether the blink phase at `now` would show differently: blinking characters
+  // or the cursor are on the screen and their phase turned.
+  bool blink_turned(HostTime now) const;
+  // Whether anything on the screen blinks (characters or the cursor).
+  bool blinks() const { return text_ && (blinking_chars_ || cursor_shown_); }
+
+ private:
+  // The cursor as the pixels show it.
+  struct CursorLook {
+    int row = -1, col = -1;
+    std::uint8_t start = 0, end = 0;
+    bool lit = false;
+    friend bool operator==(const CursorLook&, const CursorLook&) = default;
+  };
+
+  void update_graphics(const Machine& m, bool everything);
+  void update_text(const Machine& m, HostTime now, bool everything);
+
+  std::vector<std::uint32_t> pixels_;
+  Size size_{};
+  std::vector<Band> bands_;
+  bool text_ = false;
+  std::vector<std::uint8_t> drawn_entries_;
+  std::array<std::uint8_t, 16> drawn_palette_{};
+  std::uint64_t drawn_version_ = 0;  // the machine's picture version drawn_entries_ shows
+  std::array<std::uint8_t, kTextScreenBytes> drawn_cells_{};
+  CursorLook drawn_cursor_{};
+  bool blinking_chars_ = false;
+  bool cursor_shown_ = false;
+  BlinkPhase shown_blink_{};
+};
+
+}  // namespace pc::picture

@@ -1,0 +1,20 @@
+// The terminal host: runs a text-mode program right in the terminal it was
+// started from. The 80 × 25 screen is drawn on the terminal's alternate screen;
+// keys come from the terminal's input. Whatever way the program ends, the
+// terminal is left as it was found: main screen, colours, cursor, modes.
+#pragma once
+
+#include "hosts/process.h"
+
+namespace pc::term {
+
+// Standard input and standard output are both terminals and TERM names one that
+// can be driven (set, and not "dumb").
+bool usable();
+
+// Runs `entry` on a new machine in this terminal; returns its exit status (130
+// when the user breaks it off with Ctrl+C). The program's files are opened in
+// `options.data_dir`. The caller checked usable().
+int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options = {});
+
+}  // namespace pc::term

@@ -1,0 +1,622 @@
+#include "hosts/window/sdl_host.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
+
+#include "hosts/clock.h"
+#include "hosts/picture/scale.h"
+#include "hosts/picture/source.h"
+#include "hosts/picture/view.h"
+#include "hosts/png_file.h"
+#include "hosts/process.h"
+#include "hosts/window/keyboard.h"
+#include "hosts/user_folders.h"
+#include "pc/machine.h"
+#include "pc/render.h"
+
+namespace pc::sdl {
+
+// The picture's geometry and its sharp scaler, shared with the other hosts that
+// scale the picture.
+using namespace pc::picture;
+
+namespace {
+
+// An ending signal (SIGTERM, SIGHUP, SIGINT) only sets this; the waits, which
+// wake at every tick boundary, end the program from there, so the window is
+// closed and SDL shut down before the signal is raised again.
+volatile sig_atomic_t g_ending_signal = 0;
+
+void on_ending_signal(int sig) { g_ending_signal = sig; }
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+void end_if_signalled() {
+  if (g_ending_signal != 0) throw ProgramExit{128 + g_ending_signal};
+}
+
+// A function of the Xlib that SDL has loaded, or null where none is (nothing
+// here links Xlib itself).
+template <typename Fn>
+Fn loaded_xlib_function(const char* name) {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return nullptr;
+  void* found = dlsym(xlib, name);
+  dlclose(xlib);  // SDL keeps its own reference
+  Fn fn = nullptr;
+  if (found != nullptr) std::memcpy(&fn, &found, sizeof fn);
+  return fn;
+}
+
+// Under X11, SDL's own show waits, with no bound, for the server to report the
+// window mapped; a window manager that never maps it (seen with one starting up
+// as the window came) would leave the program there for ever, deaf to signals
+// and to closing. The window is mapped here instead and the program goes on: the
+// report comes as an event like any other, and tells SDL the window is shown.
+// False where this is not X11 (SDL's own show is used there).
+bool map_without_waiting(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  const auto map_raised = loaded_xlib_function<int (*)(Display*, Window)>("XMapRaised");
+  const auto flush = loaded_xlib_function<int (*)(Display*)>("XFlush");
+  if (map_raised == nullptr || flush == nullptr) return false;
+  map_raised(info.info.x11.display, info.info.x11.window);
+  flush(info.info.x11.display);
+  return true;
+}
+
+class WindowHost final : public Host {
+ public:
+  // `hold_until_exposed`: the window system keeps no contents of its own for the
+  // window (X11), so nothing handed over before its first expose is seen.
+  // `mapped_here`: the window was mapped with map_without_waiting, and is mapped
+  // again while no report of it comes (a window manager busy starting may lose
+  // the first request).
+  // `program` names its screenshots.
+  WindowHost(SDL_Window* window, bool hold_until_exposed, bool mapped_here, std::string program)
+      : window_(window),
+        awaiting_map_(mapped_here),
+        mapped_at_ns_(clock_.now().epoch_ns),
+        exposed_(!hold_until_exposed),
+        title_(SDL_GetWindowTitle(window)),
+        program_(std::move(program)) {}
+  ~WindowHost() override {
+    if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
+  }
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  HostTime now() override { return clock_.now(); }
+
+  void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
+    for (;;) {
+      end_if_signalled();
+      map_again_if_unreported();
+      restore_title_when_due();
+      refresh_blink(m);
+      // Blinking turns on tick boundaries, which are the deadlines the machine gives.
+      const std::int64_t remaining_ns = deadline_epoch_ns - now().epoch_ns;
+      if (remaining_ns <= 0) return;
+      // Rounded up: waking early would only mean another round.
+      const std::int64_t timeout_ms = std::clamp<std::int64_t>((remaining_ns + 999'999) / 1'000'000, 1, 60'000);
+      SDL_Event e{};
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout_ms)) == 0) continue;
+      // One press, release or click per return, so that a program polling port 60h
+      // or the buttons sees each of them; motion in between is merged.
+      Delivered got = handle(m, e);
+      while (got != Delivered::Discrete && SDL_PollEvent(&e) != 0) got = std::max(got, handle(m, e));
+      if (window_changed_) paint(m, true);
+      if (contents_lost_) hand_over_again(m);
+      if (input_wanted && got != Delivered::Nothing) return;
+    }
+  }
+
+  void present(const Machine& m) override {
+    if (closed_) return;
+    paint(m, false);
+  }
+
+ private:
+  enum class Delivered : std::uint8_t { Nothing, Motion, Discrete };
+
+  // Ctrl+F12: the picture as the window shows it (the 4:3 picture, scaled by
+  // the same sharp scaler, without the bars) into a PNG file in the user's
+  // pictures folder; the title says where for a few seconds.
+  void save_screenshot() {
+    const int w = plan_.dest.width_px, h = plan_.dest.height_px;
+    std::string said;
+    if (w > 0 && h > 0 && !source_.pixels().empty()) {
+      std::vector<std::uint32_t> picture(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      scale_region(source_.pixels().data(), source_.size().width_px, taps_, 0, w, 0, h, picture.data(), w);
+      const std::time_t t = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&t, &local);
+      const auto path = pc::hosts::screenshot_path(pc::hosts::pictures_folder(), program_, local);
+      // Under another name until it is whole: a viewer never opens half a picture.
+      auto part = path;
+      part += ".part";
+      std::error_code ec;
+      const bool saved = pc::hosts::write_rgb_png(part, w, h, picture.data(), static_cast<std::size_t>(w)) &&
+                         (std::filesystem::rename(part, path, ec), !ec);
+      if (!saved) std::filesystem::remove(part, ec);
+      said = (saved ? "saved " : "could not save ") + path.string();
+    } else {
+      said = "nothing to save yet";
+    }
+    SDL_SetWindowTitle(window_, (title_ + ": " + said).c_str());
+    title_until_ns_ = clock_.now().epoch_ns + kTitleMessageNs;
+  }
+
+  void restore_title_when_due() {
+    if (title_until_ns_ == 0 || clock_.now().epoch_ns < title_until_ns_) return;
+    title_until_ns_ = 0;
+    SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
+  void map_again_if_unreported() {
+    if (!awaiting_map_) return;
+    constexpr std::int64_t kMapAgainNs = 1'000'000'000;
+    const std::int64_t t = clock_.now().epoch_ns;
+    if (t - mapped_at_ns_ < kMapAgainNs) return;
+    mapped_at_ns_ = t;
+    if (++maps_ >= 5) awaiting_map_ = false;
+    map_without_waiting(window_);
+  }
+
+  // Blinking turns on tick boundaries: a turn that shows is painted.
+  void refresh_blink(const Machine& m) {
+    if (source_.blink_turned(now())) paint(m, false);
+  }
+
+  // The window is shown or uncovered: what the framebuffer holds is handed over
+  // again, whole, with whatever changed since brought up to date first. It is
+  // scaled afresh only when the framebuffer itself is new.
+  void hand_over_again(const Machine& m) {
+    contents_lost_ = false;
+    exposed_ = true;
+    paint(m, false, true);
+  }
+
+  // Shows the machine's screen: the parts of the source that changed are scaled
+  // straight into the window's framebuffer and only those parts handed over (or,
+  // with `whole`, all of it). A new window size or mode redraws everything,
+  // letterbox bars too.
+  void paint(const Machine& m, bool window_changed, bool whole = false) {
+    window_changed_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
+    const Size drawable{surface->w, surface->h};
+    const Size was_source = source_.size();
+    const bool fresh_surface = surface != surface_ || drawable != drawable_;
+    source_.update(m, now(), window_changed || fresh_surface);
+    const bool full = window_changed || fresh_surface || source_.size() != was_source;
+    if (full) relayout(surface, drawable);
+
+    // Into the framebuffer itself when it holds 0xRRGGBB words; otherwise through
+    // a picture-sized image of our own, blitted into it.
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    std::uint32_t* pixels = nullptr;
+    int stride_px = 0;
+    if (direct) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      pixels = static_cast<std::uint32_t*>(surface->pixels);
+      stride_px = surface->pitch / 4;
+    } else {
+      if (indirect_surface_ == nullptr) return;
+      pixels = indirect_.data();
+      stride_px = drawable_.width_px;
+    }
+    if (full)
+      for (int y = 0; y < drawable_.height_px; ++y)
+        std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * stride_px, drawable_.width_px, 0u);
+    std::uint32_t* picture = pixels + static_cast<std::ptrdiff_t>(plan_.dest.y_px) * stride_px + plan_.dest.x_px;
+
+    rects_.clear();
+    if (full) {
+      scale_region(source_.pixels().data(), source_.size().width_px, taps_, 0, plan_.dest.width_px, 0,
+                   plan_.dest.height_px, picture, stride_px);
+      rects_.push_back(SDL_Rect{0, 0, drawable_.width_px, drawable_.height_px});
+    } else {
+      for (const Band& b : source_.bands()) {
+        if (b.left >= b.right) continue;
+        const Span xs = output_span(taps_.columns, b.left, b.right);
+        const Span ys = output_span(taps_.rows, b.top, std::min(b.bottom, source_.size().height_px));
+        if (xs.first >= xs.last || ys.first >= ys.last) continue;
+        scale_region(source_.pixels().data(), source_.size().width_px, taps_, xs.first, xs.last, ys.first, ys.last,
+                     picture, stride_px);
+        rects_.push_back(
+            SDL_Rect{plan_.dest.x_px + xs.first, plan_.dest.y_px + ys.first, xs.last - xs.first, ys.last - ys.first});
+      }
+    }
+    if (direct) {
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+      for (SDL_Rect r : rects_) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(indirect_surface_, &r, surface, &to);
+      }
+    }
+    if (!exposed_ || (rects_.empty() && !whole)) return;  // the first expose hands it all over
+    if (whole)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    update_pointer(m);
+  }
+
+  void relayout(SDL_Surface* surface, Size drawable) {
+    surface_ = surface;
+    drawable_ = drawable;
+    plan_ = plan_draw(source_.size(), drawable_);
+    taps_ = sharp_taps(plan_);
+    if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
+    indirect_surface_ = nullptr;
+    std::vector<std::uint32_t>().swap(indirect_);
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888) return;
+    indirect_.assign(static_cast<std::size_t>(drawable_.width_px) * static_cast<std::size_t>(drawable_.height_px), 0u);
+    // XRGB8888: the 0xRRGGBB words of render.h as they are; the bars stay black.
+    indirect_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(indirect_.data(), drawable_.width_px, drawable_.height_px,
+                                                           32, drawable_.width_px * 4, SDL_PIXELFORMAT_RGB888);
+    if (indirect_surface_ != nullptr) SDL_SetSurfaceBlendMode(indirect_surface_, SDL_BLENDMODE_NONE);
+  }
+
+  // Window coordinates of the system pointer to the 640 × 350 screen.
+  Point to_screen(int x, int y) const {
+    Size win{};
+    SDL_GetWindowSize(window_, &win.width_px, &win.height_px);
+    return window_to_screen({x, y}, win, drawable_);
+  }
+
+  // The programs draw their own pointer in graphics mode: the system's is hidden
+  // while it is over the picture there, shown over the bars and in text mode.
+  void update_pointer(const Machine& m) {
+    bool over_picture = false;
+    if (m.mode == VideoMode::Ega640x350 && SDL_GetMouseFocus() == window_) {
+      int x = 0;
+      int y = 0;
+      SDL_GetMouseState(&x, &y);
+      over_picture = is_over_picture(x, y);
+    }
+    show_system_pointer(!over_picture);
+  }
+
+  bool is_over_picture(int x, int y) const {
+    Size win{};
+    SDL_GetWindowSize(window_, &win.width_px, &win.height_px);
+    if (win.width_px <= 0 || win.height_px <= 0) return false;
+    const std::int64_t px = static_cast<std::int64_t>(x) * drawable_.width_px / win.width_px;
+    const std::int64_t py = static_cast<std::int64_t>(y) * drawable_.height_px / win.height_px;
+    const Rect r = picture_rect(drawable_);
+    return px >= r.x_px && px < r.x_px + r.width_px && py >= r.y_px && py < r.y_px + r.height_px;
+  }
+
+  void show_system_pointer(bool show) {
+    if (show == pointer_shown_) return;
+    pointer_shown_ = show;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  void toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_changed_ = true;
+  }
+
+  [[noreturn]] void close() {
+    closed_ = true;
+    throw ProgramExit{0};
+  }
+
+  Delivered release_everything(Machine& m) {
+    Delivered got = Delivered::Nothing;
+    for (std::size_t code = 0; code < held_.size(); ++code)
+      if (held_[code]) {
+        held_[code] = false;
+        m.key_event(static_cast<std::uint8_t>(code), false, 0);
+        got = Delivered::Discrete;
+      }
+    pressed_as_.fill(0);
+    swallowed_.fill(false);
+    if (buttons_ != 0) {
+      buttons_ = 0;
+      m.mouse_buttons(0);
+      got = Delivered::Discrete;
+    }
+    return got;
+  }
+
+  Delivered handle_key(Machine& m, const SDL_KeyboardEvent& k) {
+    const SDL_Scancode sc = k.keysym.scancode;
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return Delivered::Nothing;
+    const auto i = static_cast<std::size_t>(sc);
+    const Uint16 mod = k.keysym.mod;
+    if (k.type == SDL_KEYDOWN) {
+      if (is_fullscreen_toggle(sc, (mod & KMOD_ALT) != 0)) {
+        swallowed_[i] = true;
+        if (k.repeat == 0) toggle_fullscreen();
+        return Delivered::Nothing;
+      }
+      if (is_screenshot_key(sc, (mod & KMOD_CTRL) != 0)) {
+        swallowed_[i] = true;
+        if (k.repeat == 0) save_screenshot();
+        return Delivered::Nothing;
+      }
+      // A repeat keeps the code of the first press, whatever the layout did since.
+      const Set1Key key = pressed_as_[i] != 0 ? Set1Key{pressed_as_[i], pressed_ext_[i]} : set1_key(sc, k.keysym.sym);
+      if (key.code == 0) return Delivered::Nothing;
+      pressed_as_[i] = key.code;
+      pressed_ext_[i] = key.extended;
+      held_[key.code & 0x7F] = true;
+      m.key_event(key.code, true, bios_key_word(key, shift_state(mod)));
+      return Delivered::Discrete;
+    }
+    if (swallowed_[i]) {
+      swallowed_[i] = false;
+      return Delivered::Nothing;
+    }
+    const std::uint8_t code = pressed_as_[i] != 0 ? pressed_as_[i] : set1_key(sc, k.keysym.sym).code;
+    pressed_as_[i] = 0;
+    if (code == 0) return Delivered::Nothing;
+    held_[code & 0x7F] = false;
+    m.key_event(code, false, 0);
+    return Delivered::Discrete;
+  }
+
+  Delivered handle(Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: close();
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: close();
+          case SDL_WINDOWEVENT_FOCUS_LOST: return release_everything(m);
+          case SDL_WINDOWEVENT_LEAVE: show_system_pointer(true); return Delivered::Nothing;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED: window_changed_ = true; return Delivered::Nothing;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            awaiting_map_ = false;
+            contents_lost_ = true;
+            return Delivered::Nothing;
+          default: return Delivered::Nothing;
+        }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: return handle_key(m, e.key);
+      case SDL_MOUSEMOTION: {
+        show_system_pointer(!(m.mode == VideoMode::Ega640x350 && is_over_picture(e.motion.x, e.motion.y)));
+        const Point p = to_screen(e.motion.x, e.motion.y);
+        if (p.x == m.mouse.x && p.y == m.mouse.y) return Delivered::Nothing;
+        m.mouse_move_to(p.x, p.y);
+        return Delivered::Motion;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int bit = 0;
+        if (e.button.button == SDL_BUTTON_LEFT) bit = 1;
+        if (e.button.button == SDL_BUTTON_RIGHT) bit = 2;
+        if (e.button.button == SDL_BUTTON_MIDDLE) bit = 4;
+        if (bit == 0) return Delivered::Nothing;
+        const Point p = to_screen(e.button.x, e.button.y);
+        if (p.x != m.mouse.x || p.y != m.mouse.y) m.mouse_move_to(p.x, p.y);
+        buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+        m.mouse_buttons(buttons_);
+        return Delivered::Discrete;
+      }
+      default: return Delivered::Nothing;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  hosts::WallClock clock_;
+  bool awaiting_map_ = false;  // mapped here, and no word yet that it is
+  std::int64_t mapped_at_ns_ = 0;
+  int maps_ = 1;
+
+  // The machine's screen as 0xRRGGBB pixels, kept up to date band by band.
+  Source source_;
+  // The window's framebuffer as last laid out, and the image used in its place
+  // when its pixels are not 0xRRGGBB words.
+  SDL_Surface* surface_ = nullptr;
+  Size drawable_{};
+  DrawPlan plan_{};
+  ScaleTaps taps_{};
+  std::vector<std::uint32_t> indirect_;
+  SDL_Surface* indirect_surface_ = nullptr;
+  std::vector<SDL_Rect> rects_;
+  bool window_changed_ = false;
+  bool contents_lost_ = false;  // shown or uncovered: hand the framebuffer over again
+  bool exposed_ = true;
+
+  std::array<bool, 128> held_{};  // by set-1 code
+  std::array<std::uint8_t, SDL_NUM_SCANCODES> pressed_as_{};  // set-1 code of each held system key
+  std::array<bool, SDL_NUM_SCANCODES> pressed_ext_{};
+  std::array<bool, SDL_NUM_SCANCODES> swallowed_{};  // host keys whose release is ours too
+  int buttons_ = 0;
+  bool pointer_shown_ = true;
+  bool closed_ = false;
+  static constexpr std::int64_t kTitleMessageNs = 4'000'000'000;
+  std::string title_;  // the window's own title
+  std::string program_;  // names the screenshots
+  std::int64_t title_until_ns_ = 0;  // when a message in the title goes; 0: none shown
+};
+
+Size desktop_size() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) return {usable.w, usable.h};
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+  return {};
+}
+
+// SDL wakes its own wait by sending the window a message through a second X
+// connection. When the window is closed and destroyed before the server has taken
+// that message, the server answers BadWindow on that connection, and Xlib's
+// default handler would end the program with status 1 as it shuts down. Such a
+// message has nowhere to go and nothing is lost: that one error is let pass, and
+// every other goes to the handler that was there before. Set before SDL starts,
+// since SDL puts back the handler it found when it shuts the connections down.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFn g_previous_x_error_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, e) : 0;
+}
+
+// Through the Xlib that SDL has loaded; nothing is done when there is none.
+void let_late_window_messages_pass() {
+  const auto set_handler = loaded_xlib_function<XErrorHandlerFn (*)(XErrorHandlerFn)>("XSetErrorHandler");
+  if (set_handler == nullptr) return;
+  const XErrorHandlerFn before = set_handler(on_x_error);
+  if (before != on_x_error) g_previous_x_error_handler = before;
+}
+
+// The environment's value, shown on one line: control characters as '?'.
+std::string shown(const char* value) {
+  std::string s(value);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return s;
+}
+
+// What the environment named as the display, for the message that says none
+// could be reached.
+std::string display_named() {
+  const bool has_x = hosts::set_in_environment("DISPLAY");
+  const bool has_wayland = hosts::set_in_environment("WAYLAND_DISPLAY");
+  if (!has_x && !has_wayland) return "DISPLAY is not set";
+  std::string named;
+  if (has_x) named = "DISPLAY=" + shown(std::getenv("DISPLAY"));
+  if (has_wayland)
+    named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + shown(std::getenv("WAYLAND_DISPLAY"));
+  return named + (has_x && has_wayland ? ": neither can be reached" : ": cannot be reached");
+}
+
+// Unless the user chose SDL's video drivers, only those for the displays the
+// environment names are tried, in SDL's own order: SDL would try the others too
+// (a Wayland connection to its default name, whose failure the Wayland library
+// reports on standard error of its own accord) before falling back to one that
+// shows nothing. False when the environment names no display at all.
+bool choose_drivers_for_named_displays() {
+  if (hosts::set_in_environment("SDL_VIDEODRIVER")) return true;
+  const bool x = hosts::set_in_environment("DISPLAY");
+  const bool wayland = hosts::set_in_environment("WAYLAND_DISPLAY");
+  if (!x && !wayland) return false;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* d = SDL_GetVideoDriver(i);
+    if (d == nullptr) continue;
+    if ((x && std::strcmp(d, "x11") == 0) || (wayland && std::strcmp(d, "wayland") == 0))
+      drivers += (drivers.empty() ? "" : ",") + std::string(d);
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  return true;
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display
+// answers; a quiz in a window nobody can see would wait for ever. With the
+// drivers chosen above that happens only where SDL has neither x11 nor wayland;
+// a driver the user names in SDL_VIDEODRIVER is theirs, since SDL then tries no
+// other.
+bool shows_nothing_unasked(const char* driver) {
+  if (driver == nullptr || hosts::set_in_environment("SDL_VIDEODRIVER")) return false;
+  return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options) {
+  let_late_window_messages_pass();
+  if (!choose_drivers_for_named_displays()) {
+    std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, display_named().c_str());
+    return 1;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "%s: no display: cannot open a window (%s; %s)\n", title, display_named().c_str(),
+                 SDL_GetError());
+    return 1;
+  }
+  if (shows_nothing_unasked(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, display_named().c_str());
+    SDL_Quit();
+    return 1;
+  }
+  // The picture is scaled here and handed over in changed rectangles. X11's own
+  // window framebuffer takes them as they are, where a 3D renderer behind it would
+  // redraw and present the whole window for each. (Where the system has no window
+  // framebuffer of its own, as under Wayland, SDL's renderer-backed one is all there is.)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const Size size = initial_window_size(desktop_size());
+  SDL_Window* window =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width_px, size.height_px,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window == nullptr) {
+    std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  const bool mapped_here = map_without_waiting(window);
+  if (!mapped_here) SDL_ShowWindow(window);
+  SDL_SetWindowMinimumSize(window, 160, 120);
+  SDL_StopTextInput();
+
+  // The window goes, and the display is handed back, however the program ends.
+  struct Closer {
+    SDL_Window* window;
+    ~Closer() {
+      SDL_DestroyWindow(window);
+      SDL_Quit();
+    }
+  } closer{window};
+  Machine m;
+  m.file_dir = options.data_dir;
+  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapped_here, options.program);
+  return run_program(m, host, entry);
+}
+
+}  // namespace
+
+int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options) {
+  pc::hosts::prepare_standard_descriptors();
+  // SDL's own handlers would turn these into a quit event, which is how closing the
+  // window ends the program, with status 0. Ours end it as the signal does.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  struct sigaction ours {};
+  ours.sa_handler = on_ending_signal;
+  sigemptyset(&ours.sa_mask);
+  ours.sa_flags = static_cast<int>(SA_RESETHAND);  // a second one ends the process at once
+  struct sigaction before[std::size(kEndingSignals)]{};
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &ours, &before[i]);
+  g_ending_signal = 0;
+
+  const int status = run_window(title, entry, options);
+
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &before[i], nullptr);
+  if (const int sig = g_ending_signal; sig != 0) {
+    // Window closed and display handed back: now end as the signal would have.
+    g_ending_signal = 0;
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return 128 + sig;
+  }
+  return status;
+}
+
+}  // namespace pc::sdl

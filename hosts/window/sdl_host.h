@@ -1,0 +1,15 @@
+// The window host: the machine's screen in one window, fed by the system's
+// keyboard, mouse and clock.
+#pragma once
+
+#include "hosts/process.h"
+
+namespace pc::sdl {
+
+// Creates a machine and a window titled `title`, runs the program entry on them
+// and returns its exit status (0 when the user closes the window). The program's
+// files are opened in `options.data_dir`. Without a display, or when the window
+// cannot be made, one line on standard error says why and the result is 1.
+int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options = {});
+
+}  // namespace pc::sdl

@@ -1,0 +1,107 @@
+#include "launch/command_line.h"
+
+#include <string_view>
+#include <system_error>
+
+#ifndef QUIZ_VERSION
+#define QUIZ_VERSION "0.0.0"
+#endif
+#ifndef QUIZ_INSTALL_DATA_DIR
+#define QUIZ_INSTALL_DATA_DIR "/usr/local/share/road-quizzes"
+#endif
+
+namespace pc::hosts {
+
+namespace {
+
+CommandLine usage(const ProgramInfo& program, const std::string& what) {
+  CommandLine c;
+  c.action = Action::Usage;
+  c.problem = std::string(program.name) + ": " + what + "; try '" + program.name + " --help'";
+  return c;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std::string>& args) {
+  CommandLine c;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "--help" || a == "-h") {
+      c.action = Action::Help;
+      return c;
+    }
+    if (a == "--version" || a == "-V") {
+      c.action = Action::Version;
+      return c;
+    }
+    if (a == "--data" || a.rfind("--data=", 0) == 0) {
+      std::string dir;
+      if (a == "--data") {
+        if (i + 1 == args.size()) return usage(program, "--data needs a folder");
+        dir = args[++i];
+      } else {
+        dir = std::string(a.substr(7));
+      }
+      if (dir.empty()) return usage(program, "--data needs a folder");
+      std::error_code ec;
+      if (!std::filesystem::is_directory(dir, ec)) return usage(program, "--data " + dir + ": no such folder");
+      c.data_dir = dir;
+    } else if (a == "--fullscreen") {
+      c.fullscreen = true;
+    } else if (program.text_mode && a == "--window") {
+      c.window = true;
+    } else if (program.text_mode && a == "--terminal") {
+      c.terminal = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return usage(program, "unknown option '" + std::string(a) + "'");
+    } else {
+      return usage(program, "unexpected argument '" + std::string(a) + "'");
+    }
+  }
+  if (c.window && c.terminal) return usage(program, "--window and --terminal cannot both be given");
+  return c;
+}
+
+std::string version_text(const ProgramInfo& program) { return std::string(program.name) + " " + QUIZ_VERSION + "\n"; }
+
+std::string help_text(const ProgramInfo& program) {
+  const std::string name = program.name;
+  std::string files;
+  for (const std::string& f : program.data_files) files += (files.empty() ? "" : ", ") + f;
+  std::string t;
+  t += "Usage: " + name + " [OPTION]...\n";
+  t += std::string(program.summary) + "\n\n";
+  t += "Options:\n";
+  t += "  --data DIR     read the data files from DIR only\n";
+  t += "  --fullscreen   start the window full screen\n";
+  if (program.text_mode) {
+    t += "  --window       run in a window, even when started from a terminal\n";
+    t += "  --terminal     run in this terminal (status 1 when there is none)\n";
+  }
+  t += "  -h, --help     show this help and end\n";
+  t += "  -V, --version  show the version and end\n\n";
+  t += "Keys:\n";
+  t += program.keys;
+  t += "In the window:\n";
+  t += "  Alt+Enter, F11  full screen or back\n";
+  t += "  Ctrl+F12        save the picture as PNG in your pictures folder\n\n";
+  t += "Data files (" + files + "):\n";
+  t += "  read from the folder given by --data or ROAD_QUIZZES_DATA, from there only;\n";
+  t += "  otherwise from the first of these folders that holds them all:\n";
+  t += "    the current folder\n";
+  t += "    the program's own folder, and ../share/road-quizzes beside it\n";
+  t += "    $XDG_DATA_HOME/road-quizzes (~/.local/share/road-quizzes)\n";
+  t += "    each folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share) + /road-quizzes\n";
+  t += "    " QUIZ_INSTALL_DATA_DIR "\n\n";
+  t += "Exit status:\n";
+  t += "  0      the quiz ended, or its window was closed\n";
+  t += "  1      a data file is missing or damaged, or there is no display";
+  t += program.text_mode ? " or terminal\n" : "\n";
+  t += "  2      a wrong command line\n";
+  if (program.text_mode) t += "  129    the terminal hung up\n";
+  t += "  128+N  ended by signal N\n";
+  return t;
+}
+
+}  // namespace pc::hosts

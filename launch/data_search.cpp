@@ -1,0 +1,87 @@
+#include "launch/data_search.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+#ifndef QUIZ_INSTALL_DATA_DIR
+#define QUIZ_INSTALL_DATA_DIR "/usr/local/share/road-quizzes"
+#endif
+
+namespace pc::hosts {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDataSubfolder = "road-quizzes";
+
+std::string_view value_of(const SearchPlaces& p, const char* name) {
+  const char* v = p.env ? p.env(name) : nullptr;
+  return v == nullptr ? std::string_view{} : std::string_view{v};
+}
+
+}  // namespace
+
+std::vector<fs::path> data_folders(const SearchPlaces& p) {
+  if (p.named) return {*p.named};
+  if (const std::string_view from_env = value_of(p, "ROAD_QUIZZES_DATA"); !from_env.empty())
+    return {fs::path(from_env)};
+  std::vector<fs::path> out;
+  auto add = [&out](const fs::path& folder) {
+    if (folder.empty()) return;
+    const fs::path clean = folder.lexically_normal();
+    if (std::find(out.begin(), out.end(), clean) == out.end()) out.push_back(clean);
+  };
+  add(p.current);
+  if (!p.program_dir.empty()) {
+    add(p.program_dir);
+    add(p.program_dir / ".." / "share" / kDataSubfolder);
+  }
+  const std::string_view data_home = value_of(p, "XDG_DATA_HOME");
+  const std::string_view home = value_of(p, "HOME");
+  if (!data_home.empty() && fs::path(data_home).is_absolute())
+    add(fs::path(data_home) / kDataSubfolder);
+  else if (!home.empty() && fs::path(home).is_absolute())
+    add(fs::path(home) / ".local" / "share" / kDataSubfolder);
+  std::string_view dirs = value_of(p, "XDG_DATA_DIRS");
+  if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
+  while (!dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const fs::path dir(dirs.substr(0, colon));
+    if (dir.is_absolute()) add(dir / kDataSubfolder);
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+  }
+  add(p.install_dir);
+  return out;
+}
+
+DataFolder find_data_folder(const SearchPlaces& p, const std::vector<std::string>& names) {
+  const std::vector<fs::path> folders = data_folders(p);
+  for (const fs::path& folder : folders) {
+    const bool all = std::all_of(names.begin(), names.end(), [&folder](const std::string& n) {
+      std::error_code ec;
+      return fs::is_regular_file(folder / n, ec);
+    });
+    if (all) return {folder, true};
+  }
+  return {folders.empty() ? fs::path(".") : folders.front(), false};
+}
+
+SearchPlaces this_process(std::optional<fs::path> named) {
+  SearchPlaces p;
+  p.named = std::move(named);
+  std::error_code ec;
+  p.current = fs::current_path(ec);
+  if (ec) p.current = ".";
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) p.program_dir = self.parent_path();
+  p.install_dir = QUIZ_INSTALL_DATA_DIR;
+  p.env = [](const char* name) -> const char* { return std::getenv(name); };
+  return p;
+}
+
+}  // namespace pc::hosts

@@ -1,0 +1,63 @@
+#include "launch/launch.h"
+
+#include <cstdio>
+#include <string>
+
+#include "launch/data_search.h"
+#include "hosts/process.h"
+#include "hosts/window/sdl_host.h"
+#include "hosts/terminal/terminal_host.h"
+
+namespace pc::hosts {
+
+namespace {
+
+// Standard output written in full, or status 1 (a closed or full output).
+int print(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) >= 0;
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+bool display_named() {
+  // An explicit video driver counts as one.
+  return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY") ||
+         set_in_environment("SDL_VIDEODRIVER");
+}
+
+int run(const ProgramInfo& program, int (*entry)(), const CommandLine& c, const StartOptions& options) {
+  if (!program.text_mode || c.window) return pc::sdl::run_in_window(program.title, entry, options);
+  if (pc::term::usable()) return pc::term::run_in_terminal(entry, options);
+  if (c.terminal) {
+    std::fprintf(stderr, "%s: --terminal: standard input and output are not a terminal\n", program.name);
+    return 1;
+  }
+  if (display_named()) return pc::sdl::run_in_window(program.title, entry, options);
+  std::fprintf(stderr, "%s: needs a terminal (standard input and output) or a display, and has neither\n",
+               program.title);
+  return 1;
+}
+
+}  // namespace
+
+int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv) {
+  prepare_standard_descriptors();
+  const CommandLine c = parse_command_line(program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (c.action) {
+    case Action::Help: return print(help_text(program));
+    case Action::Version: return print(version_text(program));
+    case Action::Usage: std::fprintf(stderr, "%s\n", c.problem.c_str()); return kUsageStatus;
+    case Action::Run: break;
+  }
+  const SearchPlaces places = this_process(c.data_dir);
+  const DataFolder data = find_data_folder(places, program.data_files);
+  const int status = run(program, entry, c, StartOptions{data.folder, c.fullscreen, program.name});
+  if (!data.found) {
+    std::string files, folders;
+    for (const std::string& f : program.data_files) files += (files.empty() ? "" : " and ") + f;
+    for (const auto& f : data_folders(places)) folders += (folders.empty() ? "" : ", ") + f.string();
+    std::fprintf(stderr, "%s: %s looked for in: %s\n", program.name, files.c_str(), folders.c_str());
+  }
+  return status;
+}
+
+}  // namespace pc::hosts

@@ -1,0 +1,13 @@
+// A program's start as a real process: its command line, the folder of its data
+// files, then the host it runs in (a window; for a text-mode program the
+// terminal it was started from when there is one).
+#pragma once
+
+#include "launch/command_line.h"
+
+namespace pc::hosts {
+
+// Runs `entry` as `program` with the arguments of main; its exit status.
+int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv);
+
+}  // namespace pc::hosts

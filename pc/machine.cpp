@@ -1,0 +1,214 @@
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace pc {
+
+namespace {
+
+// Tick arithmetic overflows 64 bits: nanoseconds of a day times the clock rate.
+__extension__ typedef __int128 Wide;
+
+Machine* g_current = nullptr;
+
+// A program that polls this many times in a row with nothing new (no input, no
+// tick change) is waiting: the host may block until something happens. A few
+// polls of slack let a loop that asks several services per pass see every answer
+// of one event before it blocks.
+constexpr int kIdlePollsBeforeWait = 8;
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+std::int64_t local_ns_of_day(HostTime t, std::int64_t* day_start_epoch_ns) {
+  const std::int64_t local = t.epoch_ns + static_cast<std::int64_t>(t.utc_offset_s) * 1'000'000'000LL;
+  const std::int64_t day = floor_div(local, kNsPerDay);
+  if (day_start_epoch_ns != nullptr)
+    *day_start_epoch_ns = day * kNsPerDay - static_cast<std::int64_t>(t.utc_offset_s) * 1'000'000'000LL;
+  return local - day * kNsPerDay;
+}
+
+}  // namespace
+
+std::uint32_t ticks_since_midnight(HostTime t) {
+  const std::int64_t ns = local_ns_of_day(t, nullptr);
+  const Wide ticks = static_cast<Wide>(ns) * kPitHz / (static_cast<Wide>(kPitDivisor) * 1'000'000'000);
+  auto result = static_cast<std::uint32_t>(ticks);
+  return result >= kTicksPerDay ? kTicksPerDay - 1 : result;
+}
+
+std::int64_t epoch_ns_of_tick(std::int64_t day_start_epoch_ns, std::uint32_t tick) {
+  // First nanosecond at which the count reaches `tick`: ceil(tick * D * 1e9 / F).
+  const Wide num = static_cast<Wide>(tick) * kPitDivisor * 1'000'000'000;
+  return day_start_epoch_ns + static_cast<std::int64_t>((num + kPitHz - 1) / kPitHz);
+}
+
+std::int64_t epoch_ns_of_midnight(HostTime t) {
+  std::int64_t day_start = 0;
+  local_ns_of_day(t, &day_start);
+  return day_start;
+}
+
+std::int64_t epoch_ns_of_next_tick(HostTime t) {
+  const std::int64_t day_start = epoch_ns_of_midnight(t);
+  const std::uint32_t tick = ticks_since_midnight(t);
+  // The count returns to 0 at midnight.
+  if (tick + 1 >= kTicksPerDay) return day_start + kNsPerDay;
+  return epoch_ns_of_tick(day_start, tick + 1);
+}
+
+void Host::error_line(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+Machine::Machine() {
+  // The PC starts in text mode 3 with a blank screen.
+  for (std::size_t i = 0; i < text.cells.size(); i += 2) {
+    text.cells[i] = ' ';
+    text.cells[i + 1] = 0x07;
+  }
+}
+Machine::~Machine() {
+  if (g_current == this) g_current = nullptr;
+}
+
+void Machine::key_event(std::uint8_t scan_code, bool pressed, std::uint16_t key_word) {
+  keyboard.port60 = static_cast<std::uint8_t>((scan_code & 0x7F) | (pressed ? 0x00 : 0x80));
+  if (pressed && key_word != 0) {
+    const int next = (keyboard.tail + 1) % kKeyBufferSlots;
+    if (next != keyboard.head) {  // a full buffer drops the key, as the BIOS did
+      keyboard.ring[static_cast<std::size_t>(keyboard.tail)] = key_word;
+      keyboard.tail = next;
+    }
+  }
+  ++input_epoch;
+}
+
+void Machine::mouse_move_to(int x, int y) {
+  if (x < mouse.min_x) x = mouse.min_x;
+  if (x > mouse.max_x) x = mouse.max_x;
+  if (y < mouse.min_y) y = mouse.min_y;
+  if (y > mouse.max_y) y = mouse.max_y;
+  mouse.motion_x += x - mouse.x;
+  mouse.motion_y += y - mouse.y;
+  mouse.x = x;
+  mouse.y = y;
+  ++input_epoch;
+}
+
+void Machine::graphics_rows_changed(int top, int bottom) {
+  ++picture_version;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kScreenHeightPx - 1);
+  for (int y = top; y <= bottom; ++y) graphics_row_versions[static_cast<std::size_t>(y)] = picture_version;
+}
+
+void Machine::mouse_buttons(int buttons) {
+  for (int b = 0; b < 3; ++b) {
+    const int bit = 1 << b;
+    const auto i = static_cast<std::size_t>(b);
+    if ((buttons & bit) && !(mouse.buttons & bit)) {
+      ++mouse.press_count[i];
+      mouse.press_x[i] = mouse.x;
+      mouse.press_y[i] = mouse.y;
+    } else if (!(buttons & bit) && (mouse.buttons & bit)) {
+      ++mouse.release_count[i];
+      mouse.release_x[i] = mouse.x;
+      mouse.release_y[i] = mouse.y;
+    }
+  }
+  mouse.buttons = buttons & 7;
+  ++input_epoch;
+}
+
+std::size_t Machine::far_bytes_in_use() const {
+  std::size_t total = 0;
+  for (const FarBlock& b : far_blocks) total += b.size;
+  return total;
+}
+
+HostTime Machine::now() const { return host_ != nullptr ? host_->now() : HostTime{}; }
+
+void Machine::poll(Poll kind) {
+  if (host_ == nullptr) return;
+  if (picture_version != presented_version_) {
+    presented_version_ = picture_version;
+    host_->present(*this);
+  }
+  if (kind == Poll::Input)
+    clock_polls_since_input_ = 0;
+  else if (clock_polls_since_input_ < kIdlePollsBeforeWait)
+    ++clock_polls_since_input_;
+  const HostTime t = host_->now();
+  const std::uint32_t tick = ticks_since_midnight(t);
+  if (input_epoch != seen_input_epoch_ || tick != seen_tick_) {
+    seen_input_epoch_ = input_epoch;
+    seen_tick_ = tick;
+    idle_polls_ = 0;
+    clock_watched_ = kind == Poll::Clock;
+    return;
+  }
+  if (kind == Poll::Clock) clock_watched_ = true;
+  if (++idle_polls_ < kIdlePollsBeforeWait) return;
+  idle_polls_ = 0;
+  const bool wants_input = clock_polls_since_input_ < kIdlePollsBeforeWait;
+  host_->wait(*this, epoch_ns_of_next_tick(t), wants_input);
+}
+
+void Machine::wait_for_input() {
+  // The BIOS read blocks; the clock still runs, so wake at tick boundaries too.
+  idle_polls_ = kIdlePollsBeforeWait;
+  poll(Poll::Input);
+}
+
+Machine& machine() {
+  if (g_current == nullptr) {
+    std::fputs("no machine is running\n", stderr);
+    std::abort();
+  }
+  return *g_current;
+}
+
+int run_program(Machine& m, Host& h, int (*entry)()) {
+  Machine* const outer = g_current;
+  m.attach(&h);
+  g_current = &m;
+  int status = 0;
+  try {
+    status = entry();
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  } catch (...) {
+    g_current = outer;
+    throw;
+  }
+  // Show the last picture.
+  h.present(m);
+  g_current = outer;
+  return status;
+}
+
+std::uint32_t ega_rgb(std::uint8_t c) {
+  auto level = [c](int hi_bit, int lo_bit) -> std::uint32_t {
+    return ((c >> hi_bit) & 1u) * 0xAAu + ((c >> lo_bit) & 1u) * 0x55u;
+  };
+  return (level(2, 5) << 16) | (level(1, 4) << 8) | level(0, 3);
+}
+
+std::uint32_t text_rgb(int index) {
+  static constexpr std::uint32_t kColors[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  return kColors[index & 15];
+}
+
+}  // namespace pc

@@ -1,0 +1,188 @@
+// The emulated PC: one Machine holds every device the programs talk to, and a
+// Host shows it and feeds it input and time. The programs never see the Host.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/host.h"
+#include "pc/types.h"
+
+namespace pc {
+
+constexpr int kKeyBufferSlots = 16;  // the BIOS ring: 16 slots, 15 keys
+
+struct GraphicsState {
+  std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> pixels{};  // entries 0..15
+  Palette palette{};
+  bool active = false;  // initgraph has run and closegraph has not
+  VideoMode mode_before = VideoMode::Text80x25;
+  std::uint8_t color = 15;
+  std::uint8_t fill_pattern = 1;
+  std::uint8_t fill_color = 15;
+  std::uint8_t justify_h = 0;  // 0 left, 1 centre, 2 right
+  std::uint8_t justify_v = 2;  // 0 bottom, 1 centre, 2 top
+};
+
+struct TextState {
+  std::array<std::uint8_t, kTextScreenBytes> cells{};  // character, attribute; row-major
+  int cursor_col = 0;  // 0-based, screen
+  int cursor_row = 0;
+  int win_left = 1, win_top = 1, win_right = kTextCols, win_bottom = kTextRows;  // 1-based
+  std::uint8_t attribute = 0x07;
+  std::uint8_t cursor_start = 6, cursor_end = 7;  // start line with bit 5 set: hidden
+  bool cursor_hidden() const { return (cursor_start & 0x20) != 0; }
+};
+
+struct KeyboardState {
+  std::array<std::uint16_t, kKeyBufferSlots> ring{};
+  int head = 0;  // next key to read
+  int tail = 0;  // next free slot
+  std::uint8_t port60 = 0x80;  // last code from the keyboard; bit 7 set: a release
+  int count() const { return (tail - head + kKeyBufferSlots) % kKeyBufferSlots; }
+};
+
+struct MouseDevice {
+  bool present = true;
+  int buttons_installed = 2;
+  int x = 320, y = 175;
+  int min_x = 0, max_x = kScreenWidthPx - 1, min_y = 0, max_y = kScreenHeightPx - 1;
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int motion_x = 0, motion_y = 0;  // counted since the last motion query
+  std::array<int, 3> press_count{}, release_count{};
+  std::array<int, 3> press_x{}, press_y{}, release_x{}, release_y{};
+  int speed_x = 50, speed_y = 50, double_speed = 50;
+  int page = 0;
+};
+
+// The generator of the C standard's example, 16-bit seed.
+struct RandomState {
+  std::uint32_t next = 1;
+};
+
+class Machine {
+ public:
+  Machine();
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  void attach(Host* host) { host_ = host; }
+  Host* host() const { return host_; }
+
+  // Devices, readable by hosts and tests.
+  VideoMode mode = VideoMode::Text80x25;
+  GraphicsState gfx{};
+  TextState text{};
+  KeyboardState keyboard{};
+  MouseDevice mouse{};
+  RandomState random{};
+
+  // Where data files are looked up (the program's current directory).
+  std::filesystem::path file_dir = ".";
+  // Data files held in memory by whoever runs the machine (a fuzz target): where
+  // set, a name is looked up here and file_dir is never looked at. The set must
+  // outlive the machine's use of it.
+  using MemoryFiles = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
+  const MemoryFiles* memory_files = nullptr;
+  // Host switches for failures that cannot be made for real.
+  bool fail_far_memory = false;
+
+  // Changes to what is on the screen; a host presents when it differs from the
+  // version it last showed.
+  std::uint64_t picture_version = 1;
+  void picture_changed() {
+    ++picture_version;
+    all_graphics_rows_version = picture_version;
+  }
+  // Which rows of the graphics screen were written since a given version: a
+  // change given with its rows marks those rows, any other marks every row. A
+  // row so marked may hold what it held before; one not marked is unchanged.
+  void graphics_rows_changed(int top, int bottom);  // rows top..bottom, clipped
+  bool graphics_row_written_since(int y, std::uint64_t version) const {
+    return all_graphics_rows_version > version || graphics_row_versions[static_cast<std::size_t>(y)] > version;
+  }
+  std::uint64_t all_graphics_rows_version = 1;
+  std::array<std::uint64_t, kScreenHeightPx> graphics_row_versions{};
+
+  // Input from the host.
+  // A key went down (scan code 1..127) or up. A press with a nonzero key word puts
+  // that word in the BIOS buffer (dropped when the buffer is full); port 60h sees
+  // every press and release.
+  void key_event(std::uint8_t scan_code, bool pressed, std::uint16_t key_word);
+  // Mouse moved to (x, y) in screen pixels; motion counters grow by the change.
+  void mouse_move_to(int x, int y);
+  void mouse_buttons(int buttons);
+
+  // Called by every polling service: presents a changed picture, and when nothing
+  // has changed for the program for a while, blocks in the host until the next
+  // input or tick boundary.
+  enum class Poll : std::uint8_t { Clock, Input };
+  void poll(Poll kind);
+  // A blocking service (BIOS read key) with nothing to give: wait for input.
+  void wait_for_input();
+  // A service handed the program something new (a key taken from the buffer):
+  // the program is busy, not waiting.
+  void note_progress() { idle_polls_ = 0; }
+
+  HostTime now() const;
+
+  // Whether the program has read the clock since it last saw something new (an
+  // input or a tick). When it has not, it is waiting for input alone, and the
+  // deadline a host is given is only the clock's next tick, which nothing the
+  // program does depends on: a host may then wait past it, for input.
+  bool clock_watched() const { return clock_watched_; }
+
+  // Far memory blocks handed out by the DOS services.
+  struct FarBlock {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+  };
+  std::vector<FarBlock> far_blocks;
+  std::size_t far_bytes_in_use() const;
+
+  // Files of memory_files the program has open: its handles count from
+  // kMemoryHandleBase by their place here; a closed one keeps its place, emptied.
+  struct MemoryHandle {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    std::size_t at = 0;
+  };
+  static constexpr int kMemoryHandleBase = 1 << 24;
+  std::vector<MemoryHandle> memory_handles;
+
+  std::uint64_t input_epoch = 0;  // bumped by every input event
+
+ private:
+  Host* host_ = nullptr;
+  std::uint64_t presented_version_ = 0;
+  std::uint64_t seen_input_epoch_ = 0;
+  std::uint32_t seen_tick_ = 0xFFFFFFFF;
+  int idle_polls_ = 0;
+  // Polls of the clock alone since the program last asked for input: a wait
+  // after a run of these is the program counting ticks, not waiting for the user.
+  int clock_polls_since_input_ = 0;
+  bool clock_watched_ = false;
+};
+
+// The machine the running program talks to. Set by run_program for the length of
+// a run.
+Machine& machine();
+
+// Runs a program entry on a machine and host: binds the machine, catches the
+// program's exit and returns its status.
+int run_program(Machine& m, Host& h, int (*entry)());
+
+// The 6-bit adapter colour (r g b R G B) as 0xRRGGBB.
+std::uint32_t ega_rgb(std::uint8_t color64);
+// The 16 text-mode colours as 0xRRGGBB (6 is brown, AA5500h).
+std::uint32_t text_rgb(int index);
+
+}  // namespace pc

@@ -1,0 +1,141 @@
+#include "pc/render.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "pc/machine.h"
+
+namespace pc {
+
+namespace {
+
+void convert_scalar(const std::uint8_t* src, std::size_t n, const std::uint32_t* lut, std::uint32_t* out) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = lut[src[i] & 15];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Sixteen pixels at a time: one byte shuffle per colour channel looks the
+// entries up, and unpacking interleaves the channels into 32-bit pixels.
+__attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std::size_t n, const std::uint32_t* lut,
+                                                    std::uint32_t* out) {
+  alignas(16) std::uint8_t b[16], g[16], r[16];
+  for (int i = 0; i < 16; ++i) {
+    b[i] = static_cast<std::uint8_t>(lut[i]);
+    g[i] = static_cast<std::uint8_t>(lut[i] >> 8);
+    r[i] = static_cast<std::uint8_t>(lut[i] >> 16);
+  }
+  const __m128i tb = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i tg = _mm_load_si128(reinterpret_cast<const __m128i*>(g));
+  const __m128i tr = _mm_load_si128(reinterpret_cast<const __m128i*>(r));
+  const __m128i low4 = _mm_set1_epi8(0x0F);
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i e = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), low4);
+    const __m128i vb = _mm_shuffle_epi8(tb, e);
+    const __m128i vg = _mm_shuffle_epi8(tg, e);
+    const __m128i vr = _mm_shuffle_epi8(tr, e);
+    const __m128i bg_lo = _mm_unpacklo_epi8(vb, vg), bg_hi = _mm_unpackhi_epi8(vb, vg);
+    const __m128i r0_lo = _mm_unpacklo_epi8(vr, zero), r0_hi = _mm_unpackhi_epi8(vr, zero);
+    auto* o = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bg_lo, r0_lo));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_lo, r0_lo));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_hi, r0_hi));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, r0_hi));
+  }
+  convert_scalar(src + i, n - i, lut, out + i);
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+void convert(const std::uint8_t* src, std::size_t n, const std::uint32_t* lut, std::uint32_t* out) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool has_ssse3 = __builtin_cpu_supports("ssse3");
+  if (has_ssse3) {
+    convert_ssse3(src, n, lut, out);
+    return;
+  }
+#endif
+  convert_scalar(src, n, lut, out);
+}
+
+void palette_lut(const Machine& m, std::uint32_t* lut) {
+  for (int i = 0; i < 16; ++i) lut[i] = ega_rgb(m.gfx.palette.colors[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+void render_graphics(const Machine& m, std::uint32_t* out) {
+  std::uint32_t lut[16];
+  palette_lut(m, lut);
+  convert(m.gfx.pixels.data(), m.gfx.pixels.size(), lut, out);
+}
+
+void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int bottom, int left, int right) {
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, kScreenHeightPx);
+  right = std::min(right, kScreenWidthPx);
+  if (top >= bottom || left >= right) return;
+  std::uint32_t lut[16];
+  palette_lut(m, lut);
+  const auto at = [](int y, int x) {
+    return static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x);
+  };
+  if (left == 0 && right == kScreenWidthPx) {  // whole rows lie end to end
+    convert(m.gfx.pixels.data() + at(top, 0), at(bottom, 0) - at(top, 0), lut, out + at(top, 0));
+    return;
+  }
+  for (int y = top; y < bottom; ++y)
+    convert(m.gfx.pixels.data() + at(y, left), static_cast<std::size_t>(right - left), lut, out + at(y, left));
+}
+
+void render_text_cell(std::uint8_t ch, std::uint8_t attr, bool blink_on, std::uint32_t* cell, int stride_px) {
+  const std::uint32_t fg = text_rgb(attr & 15);
+  const std::uint32_t bg = text_rgb((attr >> 4) & 7);
+  const bool hidden = (attr & 0x80) != 0 && !blink_on;
+  // Line-drawing characters repeat their 8th column into the 9th so they join.
+  const bool line_char = ch >= 0xC0 && ch <= 0xDF;
+  const std::uint8_t* glyph = font8x16[ch];
+  for (int r = 0; r < kTextCellHeightPx; ++r) {
+    const unsigned bits = hidden ? 0u : glyph[r];
+    std::uint32_t* row = cell + static_cast<std::ptrdiff_t>(r) * stride_px;
+    for (int c = 0; c < 8; ++c) row[c] = (bits & (0x80u >> c)) ? fg : bg;
+    row[8] = (line_char && (bits & 1u)) ? fg : bg;
+  }
+}
+
+void render_text_row(const Machine& m, std::uint32_t* out, int row, bool blink_on, bool cursor_on) {
+  if (row < 0 || row >= kTextRows) return;
+  const TextState& t = m.text;
+  std::uint32_t* top = out + static_cast<std::ptrdiff_t>(row) * kTextCellHeightPx * kTextWidthPx;
+  for (int col = 0; col < kTextCols; ++col) {
+    const std::uint8_t* c =
+        t.cells.data() + (static_cast<std::size_t>(row) * kTextCols + static_cast<std::size_t>(col)) * 2;
+    render_text_cell(c[0], c[1], blink_on, top + col * kTextCellWidthPx, kTextWidthPx);
+  }
+  if (cursor_on && !t.cursor_hidden() && t.cursor_row == row && t.cursor_col >= 0 && t.cursor_col < kTextCols) {
+    // The cursor's scan lines are given for an 8-line cell; this cell has 16.
+    const std::uint8_t attr =
+        t.cells[(static_cast<std::size_t>(row) * kTextCols + static_cast<std::size_t>(t.cursor_col)) * 2 + 1];
+    const std::uint32_t fg = text_rgb(attr & 15);
+    const int first = (t.cursor_start & 0x1F) * 2;
+    const int last = std::min((t.cursor_end & 0x1F) * 2 + 1, kTextCellHeightPx - 1);
+    for (int r = first; r <= last; ++r) {
+      std::uint32_t* p = top + static_cast<std::ptrdiff_t>(r) * kTextWidthPx + t.cursor_col * kTextCellWidthPx;
+      for (int c = 0; c < kTextCellWidthPx; ++c) p[c] = fg;
+    }
+  }
+}
+
+void render_text(const Machine& m, std::uint32_t* out, bool blink_on, bool cursor_on) {
+  for (int row = 0; row < kTextRows; ++row) render_text_row(m, out, row, blink_on, cursor_on);
+}
+
+}  // namespace pc

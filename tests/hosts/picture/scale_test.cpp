@@ -1,0 +1,164 @@
+// Sharp scaling in one pass must give what the two steps give: nearest neighbour
+// to whole multiples, then a linear filter down into the picture.
+#include "hosts/picture/scale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace pc::picture {
+namespace {
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;
+  std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
+};
+
+Image noise(int w, int h, unsigned seed) {
+  Image img{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h))};
+  for (auto& p : img.px) {
+    seed = seed * 1103515245u + 12345u;
+    p = seed;  // all four bytes: each is scaled on its own
+  }
+  return img;
+}
+
+// The two steps done the slow way: an explicit enlarged image, then a bilinear
+// sample at each output pixel's centre, in floating point.
+Image two_steps(const Image& src, int kx, int ky, int dw, int dh) {
+  Image big{src.w * kx, src.h * ky, {}};
+  big.px.resize(static_cast<std::size_t>(big.w * big.h));
+  for (int y = 0; y < big.h; ++y)
+    for (int x = 0; x < big.w; ++x) big.px[static_cast<std::size_t>(y * big.w + x)] = src.at(x / kx, y / ky);
+  Image out{dw, dh, std::vector<std::uint32_t>(static_cast<std::size_t>(dw * dh))};
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x) {
+      const double u = std::max(0.0, (x + 0.5) * big.w / dw - 0.5);
+      const double v = std::max(0.0, (y + 0.5) * big.h / dh - 0.5);
+      const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+      const int x1 = std::min(x0 + 1, big.w - 1), y1 = std::min(y0 + 1, big.h - 1);
+      const double fx = u - x0, fy = v - y0;
+      std::uint32_t result = 0;
+      for (int shift = 0; shift <= 24; shift += 8) {
+        auto c = [&](int xx, int yy) { return static_cast<double>((big.at(xx, yy) >> shift) & 0xFF); };
+        const double top = c(x0, y0) * (1 - fx) + c(x1, y0) * fx;
+        const double bottom = c(x0, y1) * (1 - fx) + c(x1, y1) * fx;
+        result |= static_cast<std::uint32_t>(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+      }
+      out.px[static_cast<std::size_t>(y * dw + x)] = result;
+    }
+  return out;
+}
+
+Image one_pass(const Image& src, int kx, int ky, int dw, int dh) {
+  DrawPlan plan{};
+  plan.source = {src.w, src.h};
+  plan.dest = {0, 0, dw, dh};
+  plan.scale_x = kx;
+  plan.scale_y = ky;
+  Image out{dw, dh, std::vector<std::uint32_t>(static_cast<std::size_t>(dw * dh))};
+  scale_region(src.px.data(), src.w, sharp_taps(plan), 0, dw, 0, dh, out.px.data(), dw);
+  return out;
+}
+
+int worst_channel_difference(const Image& a, const Image& b) {
+  int worst = 0;
+  for (std::size_t i = 0; i < a.px.size(); ++i)
+    for (int shift = 0; shift <= 24; shift += 8)
+      worst = std::max(
+          worst, std::abs(static_cast<int>((a.px[i] >> shift) & 0xFF) - static_cast<int>((b.px[i] >> shift) & 0xFF)));
+  return worst;
+}
+
+TEST(SharpScale, OnePassMatchesTheTwoStepsWithinRounding) {
+  struct Case {
+    int sw, sh, kx, ky, dw, dh;
+  };
+  const Case cases[] = {
+      {640, 350, 2, 2, 909, 682},  // the default window on a 1280 × 1024 desktop
+      {720, 400, 2, 3, 1280, 960},
+      {7, 5, 3, 3, 20, 13},
+      {7, 5, 1, 1, 4, 3},  // smaller than the source: scaled down only
+  };
+  for (const Case& c : cases) {
+    const Image src = noise(c.sw, c.sh, 7u);
+    // Two roundings (across, then down) against one: at most 2 apart.
+    EXPECT_LE(worst_channel_difference(one_pass(src, c.kx, c.ky, c.dw, c.dh), two_steps(src, c.kx, c.ky, c.dw, c.dh)),
+              2)
+        << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+  }
+}
+
+TEST(SharpScale, AnExactMultipleIsPureNearestNeighbour) {
+  const Image src = noise(7, 5, 11u);
+  const Image out = one_pass(src, 3, 2, 21, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 21; ++x) ASSERT_EQ(out.at(x, y), src.at(x / 3, y / 2)) << x << "," << y;
+}
+
+TEST(SharpScale, FlatAreasKeepTheirColourExactly) {
+  // Two colours side by side: every output pixel is one of them or, only where
+  // the edge falls, a mix; away from the edge nothing changes.
+  Image src{640, 350, std::vector<std::uint32_t>(640 * 350, 0xFFFF55u)};
+  for (int y = 0; y < 350; ++y)
+    for (int x = 320; x < 640; ++x) src.px[static_cast<std::size_t>(y * 640 + x)] = 0xAA5500u;
+  const Image out = one_pass(src, 2, 2, 909, 682);
+  for (int y = 0; y < 682; ++y) {
+    for (int x = 0; x < 450; ++x) ASSERT_EQ(out.at(x, y), 0xFFFF55u) << x << "," << y;
+    for (int x = 460; x < 909; ++x) ASSERT_EQ(out.at(x, y), 0xAA5500u) << x << "," << y;
+  }
+}
+
+TEST(SharpScale, ARectangleIntoItsOwnBufferIsThatPartOfTheWholePicture) {
+  const Image src = noise(640, 350, 5u);
+  const Image whole = one_pass(src, 2, 2, 909, 682);
+  DrawPlan plan{};
+  plan.source = {640, 350};
+  plan.dest = {0, 0, 909, 682};
+  plan.scale_x = plan.scale_y = 2;
+  const ScaleTaps taps = sharp_taps(plan);
+  struct Case {
+    int x0, x1, y0, y1;
+  };
+  // Inside; at the picture's corner; reaching past every edge (only the part
+  // inside is written, at its place in the rectangle).
+  for (const Case& c : {Case{101, 240, 37, 90}, Case{900, 909, 670, 682}, Case{-3, 912, -2, 684}}) {
+    const int w = c.x1 - c.x0, h = c.y1 - c.y0;
+    const std::uint32_t untouched = 0xDEADBEEFu;
+    std::vector<std::uint32_t> region(static_cast<std::size_t>(w * h), untouched);
+    scale_region_into(src.px.data(), 640, taps, c.x0, c.x1, c.y0, c.y1, region.data(), w);
+    for (int y = c.y0; y < c.y1; ++y)
+      for (int x = c.x0; x < c.x1; ++x) {
+        const std::uint32_t got = region[static_cast<std::size_t>((y - c.y0) * w + (x - c.x0))];
+        const bool inside = x >= 0 && x < 909 && y >= 0 && y < 682;
+        ASSERT_EQ(got, inside ? whole.at(x, y) : untouched) << x << "," << y;
+      }
+  }
+}
+
+TEST(OutputSpan, IsExactlyTheOutputsThatReadTheSourceRange) {
+  const std::vector<Tap> taps = sharp_taps(640, 2, 909);
+  const int ranges[][2] = {{0, 1}, {0, 640}, {100, 101}, {319, 321}, {639, 640}, {5, 5}};
+  for (const auto& r : ranges) {
+    int first = -1, last = -1;
+    for (int d = 0; d < static_cast<int>(taps.size()); ++d) {
+      const Tap& t = taps[static_cast<std::size_t>(d)];
+      const bool reads = (t.first >= r[0] && t.first < r[1]) || (t.weight != 0 && t.second >= r[0] && t.second < r[1]);
+      if (reads && first < 0) first = d;
+      if (reads) last = d + 1;
+    }
+    const Span span = output_span(taps, r[0], r[1]);
+    if (first < 0) {
+      EXPECT_EQ(span.first, span.last) << r[0] << ".." << r[1];
+    } else {
+      EXPECT_EQ(span, (Span{first, last})) << r[0] << ".." << r[1];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pc::picture

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "pc/graphics.h"
+#include "hosts/headless/headless.h"
+#include "pc/render.h"
+
+namespace {
+
+using namespace pc;
+
+// A machine in graphics mode, ready for kernel calls inside `body`.
+class Kernel : public ::testing::Test {
+ protected:
+  void run(const std::function<void()>& body) {
+    headless::run_body(m, host, [&] {
+      int driver = EGA, mode = EGAHI;
+      initgraph(&driver, &mode, "");
+      body();
+      return 0;
+    });
+  }
+  int px(int x, int y) const {
+    return m.gfx.pixels[static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x)];
+  }
+  Machine m;
+  headless::HeadlessHost host;
+};
+
+TEST_F(Kernel, InitgraphSetsModeBlackScreenStandardPaletteWhiteAndLeftTop) {
+  run([] {
+    bar(0, 0, 10, 10);  // something to clear at the next initgraph
+    int driver = EGA, mode = EGAHI;
+    initgraph(&driver, &mode, "");
+  });
+  EXPECT_EQ(m.mode, VideoMode::Ega640x350);
+  for (std::uint8_t p : m.gfx.pixels) ASSERT_EQ(p, 0);
+  const std::array<std::uint8_t, 16> standard = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  EXPECT_EQ(m.gfx.palette.colors, standard);
+  EXPECT_EQ(m.gfx.palette.size, 16);
+  EXPECT_EQ(m.gfx.color, 15);
+  EXPECT_EQ(m.gfx.justify_h, LEFT_TEXT);
+  EXPECT_EQ(m.gfx.justify_v, TOP_TEXT);
+}
+
+TEST_F(Kernel, DriverRefusedWithoutGraphicsDisplay) {
+  int with = 0, without = 0;
+  headless::run_body(m, host, [&] { return with = registerbgidriver(egavga_driver); });
+  host.set_graphics(false);
+  headless::run_body(m, host, [&] { return without = registerbgidriver(egavga_driver); });
+  EXPECT_GE(with, 0);
+  EXPECT_LT(without, 0);
+}
+
+TEST_F(Kernel, CloseDotPatternSetsExactlyItsDotsAndClearsTheRest) {
+  run([] {
+    setfillstyle(SOLID_FILL, 9);
+    bar(0, 0, 639, 349);
+    setfillstyle(CLOSE_DOT_FILL, 56);  // only the low four bits count: entry 8
+    bar(16, 8, 47, 31);
+  });
+  for (int y = 8; y <= 31; ++y)
+    for (int x = 16; x <= 47; ++x) {
+      const int ry = y % 8, rx = x % 8;
+      const bool dot = ((ry == 0 || ry == 4) && (rx == 0 || rx == 4)) || ((ry == 2 || ry == 6) && (rx == 2 || rx == 6));
+      ASSERT_EQ(px(x, y), dot ? 8 : 0) << x << "," << y;
+    }
+  EXPECT_EQ(px(15, 8), 9);
+  EXPECT_EQ(px(48, 31), 9);
+  EXPECT_EQ(px(16, 32), 9);
+}
+
+TEST_F(Kernel, BarIsInclusiveAndRectangleIsAOnePixelOutline) {
+  run([] {
+    setfillstyle(SOLID_FILL, 60);
+    bar(10, 20, 12, 22);
+    setcolor(0x3F);  // 63: entry 15
+    rectangle(100, 100, 104, 103);
+  });
+  EXPECT_EQ(px(10, 20), 12);
+  EXPECT_EQ(px(12, 22), 12);
+  EXPECT_EQ(px(13, 22), 0);
+  EXPECT_EQ(px(12, 23), 0);
+  for (int x = 100; x <= 104; ++x) {
+    EXPECT_EQ(px(x, 100), 15);
+    EXPECT_EQ(px(x, 103), 15);
+  }
+  EXPECT_EQ(px(100, 101), 15);
+  EXPECT_EQ(px(104, 102), 15);
+  EXPECT_EQ(px(101, 101), 0);
+  EXPECT_EQ(px(103, 102), 0);
+}
+
+TEST_F(Kernel, ColourKeepsOnlyItsLowFourBits) {
+  struct Case {
+    int given, entry;
+  } cases[] = {{0, 0}, {15, 15}, {56, 8}, {60, 12}, {62, 14}, {63, 15}, {16, 0}, {0x1F7, 7}};
+  for (const Case& c : cases) {
+    run([&] {
+      setcolor(c.given);
+      rectangle(0, 0, 0, 0);
+      setfillstyle(SOLID_FILL, c.given);
+      bar(1, 0, 1, 0);
+    });
+    EXPECT_EQ(px(0, 0), c.entry) << c.given;
+    EXPECT_EQ(px(1, 0), c.entry) << c.given;
+  }
+}
+
+TEST_F(Kernel, TextSetsOnlyGlyphPixelsAndHonoursJustification) {
+  // Draw "H" over a field of entry 9 and compare with the font itself.
+  std::vector<std::uint8_t> before;
+  run([] {
+    setfillstyle(SOLID_FILL, 9);
+    bar(0, 0, 639, 349);
+    setcolor(14);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    outtextxy(100, 50, "H");
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    outtextxy(320, 80, "HH");  // 16 px wide: from 312
+  });
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const bool set = (font8x8[static_cast<unsigned char>('H')][r] & (0x80 >> c)) != 0;
+      ASSERT_EQ(px(100 + c, 50 + r), set ? 14 : 9);
+      ASSERT_EQ(px(312 + c, 80 + r), set ? 14 : 9);
+      ASSERT_EQ(px(320 + c, 80 + r), set ? 14 : 9);
+    }
+  EXPECT_EQ(textwidth("You scored    out of 20 "), 192);
+}
+
+TEST(ImageSize, SizeRuleForTheBlocksTheProgramsUse) {
+  struct Case {
+    int width, height;
+    std::size_t bytes;
+  } cases[] = {{48, 31, 750}, {41, 31, 750},     {63, 43, 1382}, {57, 43, 1382}, {64, 43, 1382},
+               {20, 27, 330}, {441, 151, 33830}, {1, 1, 10},     {8, 1, 10},     {9, 1, 14}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(image_block_size(c.width, c.height), c.bytes) << c.width << "x" << c.height;
+    EXPECT_EQ(imagesize(10, 10, 10 + c.width - 1, 10 + c.height - 1), c.bytes);
+  }
+}
+
+TEST_F(Kernel, GetimageThenPutimageCopiesTheRectangle) {
+  std::vector<std::uint8_t> block(imagesize(0, 0, 47, 30));
+  run([&] {
+    for (int i = 0; i < 16; ++i) {
+      setfillstyle(SOLID_FILL, i);
+      bar(i * 3, 0, i * 3 + 2, 30);
+    }
+    getimage(0, 0, 47, 30, block.data());
+    putimage(200, 100, block.data(), block.size(), COPY_PUT);
+  });
+  EXPECT_EQ(block[0], 47);
+  EXPECT_EQ(block[1], 0);
+  EXPECT_EQ(block[2], 30);
+  EXPECT_EQ(block[3], 0);
+  for (int y = 0; y <= 30; ++y)
+    for (int x = 0; x <= 47; ++x) ASSERT_EQ(px(200 + x, 100 + y), px(x, y));
+  EXPECT_EQ(px(248, 100), 0);
+}
+
+TEST_F(Kernel, ExclusiveOrTwiceRestoresTheScreen) {
+  std::vector<std::uint8_t> shape(20 * 27);
+  for (std::size_t i = 0; i < shape.size(); ++i) shape[i] = static_cast<std::uint8_t>((i * 7) % 16);
+  std::vector<std::uint8_t> block(image_block_size(20, 27));
+  pack_image_block(shape.data(), 20, 27, block.data());
+  std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> first{}, after_one{};
+  run([&] {
+    setfillstyle(CLOSE_DOT_FILL, 12);
+    bar(0, 0, 639, 349);
+    first = machine().gfx.pixels;
+    putimage(300, 200, block.data(), block.size(), XOR_PUT);
+    after_one = machine().gfx.pixels;
+    putimage(300, 200, block.data(), block.size(), XOR_PUT);
+  });
+  EXPECT_NE(after_one, first);
+  EXPECT_EQ(after_one[static_cast<std::size_t>(201) * kScreenWidthPx + 303],
+            first[static_cast<std::size_t>(201) * kScreenWidthPx + 303] ^ shape[1 * 20 + 3]);
+  EXPECT_EQ(m.gfx.pixels, first);
+}
+
+TEST_F(Kernel, PutimageClipping) {
+  // A 20 × 27 block of entry 15 put at each edge.
+  std::vector<std::uint8_t> shape(20 * 27, 15);
+  std::vector<std::uint8_t> block(image_block_size(20, 27));
+  pack_image_block(shape.data(), 20, 27, block.data());
+  struct Case {
+    int x, y;
+    bool drawn;
+    int rows_drawn;
+  } cases[] = {
+      {0, 0, true, 27},    {620, 0, true, 27},  {621, 0, false, 0}, {-1, 0, false, 0},   {0, -1, false, 0},
+      {10, 323, true, 27}, {10, 324, true, 26}, {10, 349, true, 1}, {10, 350, false, 0},
+  };
+  for (const Case& c : cases) {
+    run([&] { putimage(c.x, c.y, block.data(), block.size(), COPY_PUT); });
+    int lit = 0;
+    for (std::uint8_t p : m.gfx.pixels) lit += p == 15;
+    EXPECT_EQ(lit, c.drawn ? 20 * c.rows_drawn : 0) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(Kernel, BlockClaimingMoreThanItsBufferDrawsNothing) {
+  std::vector<std::uint8_t> shape(48 * 31, 14);
+  std::vector<std::uint8_t> block(image_block_size(48, 31));
+  pack_image_block(shape.data(), 48, 31, block.data());
+  struct Case {
+    const char* what;
+    std::size_t buffer;
+    int width_minus_1, height_minus_1;
+    bool drawn;
+  } cases[] = {
+      {"as packed", 750, 47, 30, true},
+      {"without the two spare bytes", 748, 47, 30, true},
+      {"one byte short", 747, 47, 30, false},
+      {"header of a taller block", 750, 47, 31, false},
+      {"header of a wider block", 750, 48, 30, false},
+      {"huge header", 750, 0xFFFF, 0xFFFF, false},
+      {"buffer shorter than a header", 3, 47, 30, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> b = block;
+    b[0] = static_cast<std::uint8_t>(c.width_minus_1 & 0xFF);
+    b[1] = static_cast<std::uint8_t>(c.width_minus_1 >> 8);
+    b[2] = static_cast<std::uint8_t>(c.height_minus_1 & 0xFF);
+    b[3] = static_cast<std::uint8_t>(c.height_minus_1 >> 8);
+    run([&] { putimage(0, 0, b.data(), c.buffer, COPY_PUT); });
+    EXPECT_EQ(px(0, 0), c.drawn ? 14 : 0) << c.what;
+  }
+}
+
+// A host compares only the rows the kernel says it wrote: a row a call changes
+// and leaves unmarked would never reach the window. Each call runs on a screen of
+// close dots, from the top left and clipped at the edges; the calls that draw a
+// part of the screen mark no row outside it.
+TEST_F(Kernel, EveryDrawingCallMarksEachRowItChangesAndOnlyItsOwn) {
+  std::vector<std::uint8_t> shape(20 * 27);
+  for (std::size_t i = 0; i < shape.size(); ++i) shape[i] = static_cast<std::uint8_t>(1 + i % 15);
+  std::vector<std::uint8_t> block(image_block_size(20, 27));
+  pack_image_block(shape.data(), 20, 27, block.data());
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    int first_row, last_row;  // rows it may mark; -1: every row
+  } cases[] = {
+      {"bar", [] { bar(5, 40, 90, 60); }, 40, 60},
+      {"bar reversed, clipped", [] { bar(630, 360, 600, 340); }, 340, 349},
+      {"bar of close dots",
+       [] {
+         setfillstyle(CLOSE_DOT_FILL, 14);
+         bar(0, 100, 639, 131);
+       },
+       100, 131},
+      {"whole-width bar", [] { bar(0, 10, 639, 20); }, 10, 20},
+      {"rectangle", [] { rectangle(100, 200, 50, 150); }, 150, 200},
+      {"rectangle over the edges", [] { rectangle(-5, -5, 700, 30); }, 0, 30},
+      {"text", [] { outtextxy(10, 300, "HELLO"); }, 300, 307},
+      {"text centred on its line",
+       [] {
+         settextjustify(CENTER_TEXT, 1);
+         outtextxy(320, 100, "MW");
+       },
+       96, 103},
+      {"text by its bottom",
+       [] {
+         settextjustify(LEFT_TEXT, 0);
+         outtextxy(0, 7, "W");
+       },
+       0, 7},
+      {"image", [&] { putimage(300, 200, block.data(), block.size(), COPY_PUT); }, 200, 226},
+      {"image, exclusive or", [&] { putimage(0, 0, block.data(), block.size(), XOR_PUT); }, 0, 26},
+      {"image cut at the bottom", [&] { putimage(10, 340, block.data(), block.size(), XOR_PUT); }, 340, 349},
+      {"clearviewport", [] { clearviewport(); }, -1, -1},
+      {"initgraph",
+       [] {
+         int d = EGA, g = EGAHI;
+         initgraph(&d, &g, "");
+       },
+       -1, -1},
+  };
+  for (const Case& c : cases) {
+    std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> before{};
+    std::uint64_t version = 0;
+    run([&] {
+      setfillstyle(CLOSE_DOT_FILL, 9);
+      bar(0, 0, 639, 349);
+      setfillstyle(SOLID_FILL, 12);
+      setcolor(10);
+      before = machine().gfx.pixels;
+      version = machine().picture_version;
+      c.draw();
+    });
+    ASSERT_GT(m.picture_version, version) << c.name;
+    int changed_rows = 0;
+    for (int y = 0; y < kScreenHeightPx; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx;
+      const bool changed = std::memcmp(m.gfx.pixels.data() + at, before.data() + at, kScreenWidthPx) != 0;
+      changed_rows += changed ? 1 : 0;
+      const bool marked = m.graphics_row_written_since(y, version);
+      if (changed) {
+        EXPECT_TRUE(marked) << c.name << ": row " << y << " changed, unmarked";
+      }
+      if (c.first_row >= 0 && (y < c.first_row || y > c.last_row)) {
+        EXPECT_FALSE(marked) << c.name << ": row " << y << " marked";
+      }
+    }
+    EXPECT_GT(changed_rows, 0) << c.name;
+  }
+}
+
+TEST_F(Kernel, PaletteEntriesChangeEveryPixelDrawnWithThem) {
+  Palette saved{};
+  std::vector<std::uint32_t> rgb(kScreenWidthPx * kScreenHeightPx);
+  run([&] {
+    setfillstyle(SOLID_FILL, 3);
+    bar(0, 0, 9, 9);
+    getpalette(&saved);
+    setpalette(3, 1);
+  });
+  EXPECT_EQ(saved.colors[3], 3);
+  EXPECT_EQ(m.gfx.palette.colors[3], 1);
+  EXPECT_EQ(px(0, 0), 3);  // the framebuffer keeps entries
+  render_graphics(m, rgb.data());
+  EXPECT_EQ(rgb[0], 0x0000AAu);
+  run([&] {
+    Palette black{};
+    black.size = 16;
+    setallpalette(&black);
+  });
+  for (std::uint8_t c : m.gfx.palette.colors) EXPECT_EQ(c, 0);
+}
+
+TEST_F(Kernel, PresentedFrameMapsEveryPixelThroughThePalette) {
+  run([] {
+    for (int y = 0; y < kScreenHeightPx; ++y)
+      for (int x = 0; x < kScreenWidthPx; x += 37) {
+        setfillstyle(SOLID_FILL, (x / 37 + y) % 16);
+        bar(x, y, x + 36, y);
+      }
+    for (int i = 0; i < 16; ++i) setpalette(i, (i * 11 + 5) % 64);
+  });
+  std::vector<std::uint32_t> rgb(kScreenWidthPx * kScreenHeightPx);
+  render_graphics(m, rgb.data());
+  for (std::size_t i = 0; i < rgb.size(); ++i) ASSERT_EQ(rgb[i], ega_rgb(m.gfx.palette.colors[m.gfx.pixels[i]])) << i;
+}
+
+TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
+  run([] {
+    for (int y = 0; y < kScreenHeightPx; ++y)
+      for (int x = 0; x < kScreenWidthPx; x += 13) {
+        setfillstyle(SOLID_FILL, (x / 13 + y * 3) % 16);
+        bar(x, y, x + 12, y);
+      }
+    for (int i = 0; i < 16; ++i) setpalette(i, (i * 7 + 3) % 64);
+  });
+  std::vector<std::uint32_t> whole(kScreenWidthPx * kScreenHeightPx);
+  render_graphics(m, whole.data());
+  // Inside, along the edges, whole rows, odd widths (the wide path's tail), clipped.
+  struct Case {
+    int top, bottom, left, right;
+  } cases[] = {{16, 32, 100, 140}, {0, 1, 0, 1},   {340, 350, 617, 640}, {48, 64, 0, 640},
+               {5, 6, 3, 22},      {-4, 3, -9, 7}, {345, 400, 630, 700}, {20, 20, 0, 640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.top) + ".." + std::to_string(c.bottom) + " x " + std::to_string(c.left) + ".." +
+                 std::to_string(c.right));
+    std::vector<std::uint32_t> part(whole.size(), 0xDEADBEEFu);
+    render_graphics_region(m, part.data(), c.top, c.bottom, c.left, c.right);
+    for (int y = 0; y < kScreenHeightPx; ++y)
+      for (int x = 0; x < kScreenWidthPx; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x);
+        const bool inside = y >= c.top && y < c.bottom && x >= c.left && x < c.right;
+        ASSERT_EQ(part[i], inside ? whole[i] : 0xDEADBEEFu) << x << "," << y;
+      }
+  }
+}
+
+TEST(EgaColours, SixBitValuesToRgb) {
+  struct Case {
+    std::uint8_t value;
+    std::uint32_t rgb;
+  } cases[] = {{0, 0x000000},  {1, 0x0000AA},  {7, 0xAAAAAA},  {20, 0xAA5500}, {56, 0x555555},
+               {60, 0xFF5555}, {62, 0xFFFF55}, {63, 0xFFFFFF}, {57, 0x5555FF}};
+  for (const Case& c : cases) EXPECT_EQ(ega_rgb(c.value), c.rgb) << int(c.value);
+}
+
+TEST_F(Kernel, ClosegraphBringsBackTheEarlierModeCleared) {
+  run([] {
+    setfillstyle(SOLID_FILL, 4);
+    bar(0, 0, 639, 349);
+    closegraph();
+  });
+  EXPECT_EQ(m.mode, VideoMode::Text80x25);
+  EXPECT_EQ(m.text.cells[0], ' ');
+  EXPECT_EQ(m.text.cursor_col, 0);
+  EXPECT_EQ(m.text.cursor_row, 0);
+}
+
+}  // namespace

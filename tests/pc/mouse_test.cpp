@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "hosts/headless/headless.h"
+#include "pc/mouse.h"
+
+namespace {
+
+using namespace pc;
+
+Registers call(std::uint16_t fn, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+  Registers r;
+  r.ax = fn;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  int33(r);
+  return r;
+}
+
+TEST(MouseDriver, ResetAnswersWhetherAMouseIsThere) {
+  struct Case {
+    bool present;
+    int buttons;
+    std::uint16_t ax, bx;
+  } cases[] = {{true, 2, 0xFFFF, 2}, {true, 3, 0xFFFF, 3}, {false, 2, 0, 0x1234}};
+  for (const Case& c : cases) {
+    Machine m;
+    headless::HeadlessHost host;
+    m.mouse.present = c.present;
+    m.mouse.buttons_installed = c.buttons;
+    Registers r;
+    headless::run_body(m, host, [&] {
+      r.ax = 0;
+      r.bx = 0x1234;
+      int33(r);
+      return 0;
+    });
+    EXPECT_EQ(r.ax, c.ax);
+    EXPECT_EQ(r.bx, c.bx);
+  }
+}
+
+TEST(MouseDriver, PositionButtonsAndMotionCountedSinceTheLastQuery) {
+  Machine m;
+  headless::HeadlessHost host;
+  host.mouse_to(400, 100, 2).mouse_buttons(1, 3).mouse_to(639, 349, 4).mouse_to(700, 500, 5);
+  Registers pos{}, motion1{}, motion2{}, pos2{};
+  headless::run_body(m, host, [&] {
+    call(0);
+    while (call(3).bx == 0) {
+    }
+    pos = call(3);
+    motion1 = call(11);
+    motion2 = call(11);  // at rest since the last query
+    while (call(11).cx == 0) {
+    }
+    while (host.events_left() > 0) call(11);
+    pos2 = call(3);
+    return 0;
+  });
+  EXPECT_EQ(pos.cx, 400);
+  EXPECT_EQ(pos.dx, 100);
+  EXPECT_EQ(pos.bx, 1);
+  EXPECT_EQ(static_cast<std::int16_t>(motion1.cx), 400 - 320);
+  EXPECT_EQ(static_cast<std::int16_t>(motion1.dx), 100 - 175);
+  EXPECT_EQ(motion2.cx, 0);
+  EXPECT_EQ(motion2.dx, 0);
+  // Positions stay on the 640 × 350 screen.
+  EXPECT_EQ(pos2.cx, 639);
+  EXPECT_EQ(pos2.dx, 349);
+}
+
+TEST(MouseDriver, PressAndReleaseCountsPerButton) {
+  Machine m;
+  headless::HeadlessHost host;
+  Registers press{}, release{}, again{};
+  headless::run_body(m, host, [&] {
+    call(0);
+    machine().mouse_move_to(10, 20);
+    machine().mouse_buttons(2);
+    machine().mouse_buttons(0);
+    machine().mouse_buttons(2);
+    press = call(5, 1);
+    release = call(6, 1);
+    again = call(5, 1);
+    return 0;
+  });
+  EXPECT_EQ(press.bx, 2);
+  EXPECT_EQ(press.cx, 10);
+  EXPECT_EQ(press.dx, 20);
+  EXPECT_EQ(press.ax, 2);
+  EXPECT_EQ(release.bx, 1);
+  EXPECT_EQ(again.bx, 0);
+}
+
+}  // namespace
