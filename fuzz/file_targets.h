@@ -8,7 +8,7 @@
 #include "pc/graphics.h"
 #include "hosts/headless/headless.h"
 #include "rulequiz/screen_files.h"
-#include "signquiz/driver/state.h"
+#include "signquiz/state.h"
 #include "signquiz/signs/image_store.h"
 
 namespace fuzzing {

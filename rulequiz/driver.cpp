@@ -7,6 +7,7 @@
 #include "pc/dos.h"
 #include "pc/text_video.h"
 #include "rulequiz/attributes.h"
+#include "rulequiz/ending.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/question_screen.h"
 #include "rulequiz/screen_files.h"
@@ -23,8 +24,6 @@ constexpr std::int16_t kEscape = pc::scan::kEscape - 1;
 constexpr std::int16_t kHighestAnswer = pc::scan::kDigit5 - 1;
 constexpr std::int16_t kYes = pc::scan::kY - 1;
 constexpr std::int16_t kNo = pc::scan::kN - 1;
-
-void pause_two_ticks() { wait_tick_changes(2); }
 
 void wait_for_key_without_reading() {
   while (!pc::dos_key_available()) {
@@ -96,18 +95,6 @@ bool run_test() {
 }
 
 }  // namespace
-
-void end_program(EndReason reason, std::string_view failure_message) {
-  State& s = state();
-  pc::far_release(s.screen_buffer);
-  s.screen_buffer = nullptr;
-  // The display is in mode 3 already, so this changes nothing on screen; the clear
-  // takes the attribute in force, and the cursor hidden at start-up stays hidden.
-  pc::set_text_mode();
-  pc::clear_window();
-  const int status = reason == EndReason::ScreenFileMissing ? 1 : 0;
-  common::show_closing_screen(pause_two_ticks, status, failure_message);
-}
 
 int program_main() {
   reset_state();

@@ -5,7 +5,7 @@
 
 #include "pc/dos.h"
 #include "pc/text_video.h"
-#include "rulequiz/driver.h"
+#include "rulequiz/ending.h"
 #include "rulequiz/state.h"
 
 namespace rulequiz {

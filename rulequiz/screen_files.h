@@ -10,10 +10,11 @@ inline constexpr const char* kTitleScreenFile = "SCREEN2";
 inline constexpr const char* kFrameScreenFile = "SCREEN1";
 
 // Allocates screen_buffer, reads the title into it and shows it. No memory: the
-// program ends with status 1. No file: the driver's ending.
+// program ends with status 1. No file: the program's ending
+// (ending.h).
 void load_title_screen();
 // Reads the frame over the title in screen_buffer; shows nothing. No file: the
-// driver's ending.
+// program's ending (ending.h).
 void load_frame_screen();
 
 }  // namespace rulequiz

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "pc/graphics.h"
-#include "signquiz/driver/state.h"
-#include "signquiz/driver/timing.h"
+#include "signquiz/state.h"
+#include "signquiz/timing.h"
 #include "signquiz/pointer/keyboard_select.h"
-#include "signquiz/pointer/mouse.h"
+#include "signquiz/mouse.h"
 #include "signquiz/pointer/mouse_select.h"
 #include "signquiz/signs/image_store.h"
 

@@ -2,9 +2,9 @@
 
 #include "pc/bios_keyboard.h"
 #include "pc/graphics.h"
-#include "signquiz/driver/quit.h"
-#include "signquiz/driver/state.h"
-#include "signquiz/driver/timing.h"
+#include "signquiz/quit.h"
+#include "signquiz/state.h"
+#include "signquiz/timing.h"
 #include "signquiz/signs/image_store.h"
 
 namespace signquiz {

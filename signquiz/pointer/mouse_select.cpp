@@ -2,11 +2,11 @@
 
 #include "pc/bios_keyboard.h"
 #include "pc/graphics.h"
-#include "signquiz/driver/quit.h"
-#include "signquiz/driver/state.h"
-#include "signquiz/driver/timing.h"
+#include "signquiz/quit.h"
+#include "signquiz/state.h"
+#include "signquiz/timing.h"
 #include "signquiz/pointer/keyboard_select.h"
-#include "signquiz/pointer/mouse.h"
+#include "signquiz/mouse.h"
 #include "signquiz/signs/catalogue.h"
 #include "signquiz/signs/image_store.h"
 

@@ -1,7 +1,7 @@
 #include "signquiz/signs/boards.h"
 
 #include "pc/graphics.h"
-#include "signquiz/driver/state.h"
+#include "signquiz/state.h"
 #include "signquiz/signs/catalogue.h"
 #include "signquiz/signs/image_store.h"
 

@@ -2,8 +2,8 @@
 
 #include "pc/dos.h"
 #include "pc/graphics.h"
-#include "signquiz/driver/quit.h"
-#include "signquiz/driver/state.h"
+#include "signquiz/quit.h"
+#include "signquiz/state.h"
 
 namespace signquiz {
 

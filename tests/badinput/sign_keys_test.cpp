@@ -8,7 +8,7 @@
 #include "pc/bios_keyboard.h"
 #include "hosts/headless/headless.h"
 #include "signquiz/driver/driver.h"
-#include "signquiz/driver/state.h"
+#include "signquiz/state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "pc/bios_keyboard.h"
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"
-#include "signquiz/driver/state.h"
+#include "signquiz/state.h"
 
 namespace sqt {
 

@@ -7,7 +7,7 @@
 
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"
-#include "signquiz/pointer/mouse.h"
+#include "signquiz/mouse.h"
 #include "tests/signquiz/harness.h"
 
 namespace {

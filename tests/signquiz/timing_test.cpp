@@ -9,7 +9,7 @@
 #include "pc/graphics.h"
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"
-#include "signquiz/driver/timing.h"
+#include "signquiz/timing.h"
 #include "tests/signquiz/harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "signquiz/pointer/mouse.h"
+#include "signquiz/mouse.h"
 
 #include "pc/mouse.h"
 

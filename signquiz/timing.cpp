@@ -1,9 +1,9 @@
-#include "signquiz/driver/timing.h"
+#include "signquiz/timing.h"
 
 #include "common/keyboard.h"
 #include "pc/clock.h"
 #include "pc/graphics.h"
-#include "signquiz/driver/state.h"
+#include "signquiz/state.h"
 
 namespace signquiz {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "pc/graphics.h"
-#include "signquiz/pointer/mouse.h"
+#include "signquiz/mouse.h"
 
 namespace signquiz {
 

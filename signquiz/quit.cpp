@@ -1,12 +1,12 @@
-#include "signquiz/driver/quit.h"
+#include "signquiz/quit.h"
 
 #include "common/closing_screen.h"
 #include "pc/dos.h"
 #include "pc/graphics.h"
 #include "pc/text_video.h"
-#include "signquiz/driver/state.h"
-#include "signquiz/driver/timing.h"
-#include "signquiz/pointer/mouse.h"
+#include "signquiz/state.h"
+#include "signquiz/timing.h"
+#include "signquiz/mouse.h"
 
 namespace signquiz {
 
