@@ -3,12 +3,7 @@
 #include <string_view>
 #include <system_error>
 
-#ifndef QUIZ_VERSION
-#define QUIZ_VERSION "0.0.0"
-#endif
-#ifndef QUIZ_INSTALL_DATA_DIR
-#define QUIZ_INSTALL_DATA_DIR "/usr/local/share/road-quizzes"
-#endif
+// QUIZ_VERSION and QUIZ_DATA_INSTALL_FULL_DIR come from the build.
 
 namespace pc::hosts {
 
@@ -93,7 +88,7 @@ std::string help_text(const ProgramInfo& program) {
   t += "    the program's own folder, and ../share/road-quizzes beside it\n";
   t += "    $XDG_DATA_HOME/road-quizzes (~/.local/share/road-quizzes)\n";
   t += "    each folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share) + /road-quizzes\n";
-  t += "    " QUIZ_INSTALL_DATA_DIR "\n\n";
+  t += "    " QUIZ_DATA_INSTALL_FULL_DIR "\n\n";
   t += "Exit status:\n";
   t += "  0      the quiz ended, or its window was closed\n";
   t += "  1      a data file is missing or damaged, or there is no display";

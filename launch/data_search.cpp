@@ -7,9 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#ifndef QUIZ_INSTALL_DATA_DIR
-#define QUIZ_INSTALL_DATA_DIR "/usr/local/share/road-quizzes"
-#endif
+// QUIZ_DATA_INSTALL_FULL_DIR: where an install puts the data files (the build
+// defines it).
 
 namespace pc::hosts {
 
@@ -79,7 +78,7 @@ SearchPlaces this_process(std::optional<fs::path> named) {
   if (ec) p.current = ".";
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) p.program_dir = self.parent_path();
-  p.install_dir = QUIZ_INSTALL_DATA_DIR;
+  p.install_dir = QUIZ_DATA_INSTALL_FULL_DIR;
   p.env = [](const char* name) -> const char* { return std::getenv(name); };
   return p;
 }

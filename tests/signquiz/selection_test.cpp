@@ -477,6 +477,19 @@ TEST(MouseLayer, EachOperationFillsItsOwnFields) {
     EXPECT_EQ(u.release_x, 200);
     signquiz::mouse_show_pointer();
     signquiz::mouse_hide_pointer();
+    // The pointer shapes are the driver's own, never drawn: they change nothing
+    // the program reads. The software reset puts the limits back.
+    signquiz::mouse_set_graphics_pointer(0x1234, 0x10, 3, 4);
+    signquiz::mouse_set_hardware_text_pointer(6, 7);
+    signquiz::mouse_set_software_text_pointer(0x77FF, 0x7700);
+    signquiz::mouse_read_position(u);
+    EXPECT_EQ(u.pointer_x, 200);
+    EXPECT_EQ(u.pointer_y, 20);
+    signquiz::mouse_software_reset();
+    signquiz::mouse_set_position(500, 5);
+    signquiz::mouse_read_position(u);
+    EXPECT_EQ(u.pointer_x, 500) << "the reset lifted the limits";
+    EXPECT_EQ(u.pointer_y, 5);
     return 0;
   });
   EXPECT_EQ(page, 2);

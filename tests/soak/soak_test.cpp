@@ -11,11 +11,9 @@
 
 #include "hosts/headless/headless.h"
 #include "signquiz/driver/driver.h"
-#if HAVE_RULEQUIZ
 #include "rulequiz/driver.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
-#endif
 
 namespace {
 
@@ -106,7 +104,6 @@ TEST(Soak, SignQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   EXPECT_LE(fig.rss_at_last, fig.rss_at_first + kRssSlackKib);
 }
 
-#if HAVE_RULEQUIZ
 TEST(Soak, RulesQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   Machine m;
   m.file_dir = QUIZ_BUILD_DIR;
@@ -135,6 +132,5 @@ TEST(Soak, RulesQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   EXPECT_EQ(g_allocations.load(), 0u);
   EXPECT_LE(fig.rss_at_last, fig.rss_at_first + kRssSlackKib);
 }
-#endif
 
 }  // namespace
