@@ -1,6 +1,9 @@
-// The layers' boundaries, read from the sources as text: SDL only in the window
-// host, termios only in the terminal host, and the programs talking only to the
-// emulated PC's services (no host, no machine internals). Each rule is shown to
+// The layers' boundaries, read from the sources as text: includes run downward
+// (programs, launch/, hosts/, pc/), and within a program from its flow to what
+// is program-wide; SDL only in the window host, termios only in the terminal
+// host, emscripten only in the page host; the programs talk only to the
+// emulated PC's services (no host, no machine internals, no system call, file,
+// stream, clock, thread or environment of their own). Each rule is shown to
 // fire by a fixture of its own.
 #include <gtest/gtest.h>
 
@@ -28,12 +31,30 @@ bool under_any(const std::string& rel, const std::vector<std::string>& folders) 
     if (under(rel, f)) return true;
   return false;
 }
+std::string file_name(const std::string& rel) { return fs::path(rel).filename().string(); }
+// A program's mains (main.cpp, web_main.cpp) pick its host; nothing else in it knows one.
+bool program_not_main(const std::string& rel) {
+  const std::string file = file_name(rel);
+  return under_any(rel, kPrograms) && file != "main.cpp" && file != "web_main.cpp";
+}
 
 struct Rule {
   const char* name;  // also the fixture's folder
   bool (*applies)(const std::string& rel);
   std::regex forbidden;
 };
+
+// A program's tree reads downward: the flow on top, what is program-wide at its
+// root. Returns the pattern of what `rel` may not include, or "" for none.
+std::string above(const std::string& rel) {
+  if (file_name(rel) == "main.cpp" || file_name(rel) == "web_main.cpp") return "";
+  if (under(rel, "signquiz/pointer")) return "signquiz/driver/";
+  if (under(rel, "signquiz/signs")) return "signquiz/(driver|pointer)/";
+  if (under(rel, "signquiz") && rel.find('/', 9) == std::string::npos) return "signquiz/(driver|pointer|signs)/";
+  if (under(rel, "rulequiz")) return rel == "rulequiz/driver.cpp" ? "" : "rulequiz/driver\\.h";
+  if (under(rel, "common")) return "(signquiz|rulequiz)/";
+  return "";
+}
 
 const std::vector<Rule>& rules() {
   static const std::vector<Rule> table = {
@@ -46,18 +67,39 @@ const std::vector<Rule>& rules() {
       {"termios-outside-the-terminal-host",
        [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "hosts/terminal"); },
        std::regex(R"(#\s*include\s*<(termios|pty|sys/ioctl)\.h>)")},
-      // A program's mains (main.cpp, web_main.cpp) pick its host; nothing else in it knows one.
-      {"host-from-a-program",
-       [](const std::string& rel) {
-         const std::string file = fs::path(rel).filename().string();
-         return under_any(rel, kPrograms) && file != "main.cpp" && file != "web_main.cpp";
-       },
-       std::regex(R"(#\s*include\s*"(hosts|launch)/)")},
+      // Includes run downward: programs, then launch/, then hosts/, then pc/.
+      {"pc-reaches-up", [](const std::string& rel) { return under(rel, "pc"); },
+       std::regex(R"(#\s*include\s*"(hosts|launch|signquiz|rulequiz|common)/)")},
+      {"hosts-reach-up", [](const std::string& rel) { return under(rel, "hosts"); },
+       std::regex(R"(#\s*include\s*"(launch|signquiz|rulequiz|common)/)")},
+      {"launch-reaches-up", [](const std::string& rel) { return under(rel, "launch"); },
+       std::regex(R"(#\s*include\s*"(signquiz|rulequiz|common)/)")},
+      {"host-from-a-program", program_not_main, std::regex(R"(#\s*include\s*"(hosts|launch)/)")},
       {"machine-from-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
        std::regex(R"(#\s*include\s*"pc/(machine|host)\.h"|\bpc::machine\s*\(|\bpc::Machine\b)")},
+      // A program reaches the world only through the PC: no system header, no
+      // file or stream of its own (formatting into a buffer is its own affair),
+      // no clock, thread or environment of the host's.
+      {"posix-in-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
+       std::regex(R"(#\s*include\s*<[A-Za-z0-9_/]+\.h>)")},
+      {"file-io-in-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
+       std::regex(R"(#\s*include\s*<(iostream|fstream|sstream|istream|ostream|filesystem)>|)"
+                  R"(\bstd::(cout|cerr|clog|cin)\b|)"
+                  R"(\b(fopen|freopen|fclose|fread|fwrite|fprintf|vfprintf|printf|vprintf|puts|fputs|fputc|putc|)"
+                  R"(putchar|fgets|getc|getchar|scanf|fscanf|perror|remove|rename|tmpfile)\s*\()")},
+      {"clock-threads-or-environment-in-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
+       std::regex(R"(#\s*include\s*<(chrono|thread|ctime|future|mutex|condition_variable)>|)"
+                  R"(\b(std::)?(getenv|secure_getenv|system|time|clock)\s*\()")},
   };
   return table;
 }
+
+// The program-level rule, whose pattern depends on the file's place.
+bool runs_up(const std::string& rel, const std::string& text) {
+  const std::string pattern = above(rel);
+  return !pattern.empty() && std::regex_search(text, std::regex("#\\s*include\\s*\"(" + pattern + ")"));
+}
+constexpr const char* kRunsUp = "a-program-include-runs-up";
 
 struct Violation {
   std::string rule, file;
@@ -78,6 +120,7 @@ std::vector<Violation> violations(const fs::path& root) {
       ++number;
       for (const Rule& r : rules())
         if (r.applies(rel) && std::regex_search(text, r.forbidden)) found.push_back({r.name, rel, number});
+      if (runs_up(rel, text)) found.push_back({kRunsUp, rel, number});
     }
   }
   return found;
@@ -92,13 +135,16 @@ TEST(Boundaries, TheSourcesKeepToTheirLayers) {
 }
 
 TEST(Boundaries, EachRuleFiresOnItsFixtureAndNoOther) {
-  for (const Rule& r : rules()) {
-    SCOPED_TRACE(r.name);
-    const fs::path fixture = kFixtures / r.name;
+  std::vector<std::string> names;
+  for (const Rule& r : rules()) names.emplace_back(r.name);
+  names.emplace_back(kRunsUp);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const fs::path fixture = kFixtures / name;
     ASSERT_TRUE(fs::is_directory(fixture));
     const std::vector<Violation> found = violations(fixture);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].rule, r.name) << found[0].file;
+    ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found[0].rule + " and " + found.back().rule);
+    EXPECT_EQ(found[0].rule, name) << found[0].file;
   }
 }
 
