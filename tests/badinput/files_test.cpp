@@ -14,6 +14,7 @@
 #include "hosts/headless/headless.h"
 #include "rulequiz/driver.h"
 #include "signquiz/driver/driver.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -27,13 +28,9 @@ Bytes built(const char* name) {
 
 // A folder of its own for each case.
 struct Folder {
-  std::filesystem::path path;
-  explicit Folder(const std::string& tag) {
-    path = std::filesystem::temp_directory_path() / ("badinput_" + std::to_string(::getpid()) + "_" + tag);
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
+  tests::ScratchFolder folder;
+  const std::filesystem::path& path = folder.path();
+  explicit Folder(const std::string& tag) : folder("badinput-" + tag) {}
   void write(const char* name, const Bytes& b) const {
     std::ofstream f(path / name, std::ios::binary);
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));

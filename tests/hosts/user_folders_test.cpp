@@ -1,18 +1,19 @@
 #include "hosts/user_folders.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ScreenshotPath, NamesTheProgramAndTheTimeAndNeverATakenFile) {
-  const fs::path dir = fs::temp_directory_path() / ("shots-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const tests::ScratchFolder scratch("shots");
+  const fs::path& dir = scratch.path();
   std::tm t{};
   t.tm_year = 2026 - 1900;
   t.tm_mon = 0;
@@ -27,7 +28,6 @@ TEST(ScreenshotPath, NamesTheProgramAndTheTimeAndNeverATakenFile) {
   EXPECT_EQ(second, dir / "rulequiz-2026-01-02-030405-2.png");
   std::ofstream(second) << "x";
   EXPECT_EQ(pc::hosts::screenshot_path(dir, "rulequiz", t), dir / "rulequiz-2026-01-02-030405-3.png");
-  fs::remove_all(dir);
 }
 
 }  // namespace

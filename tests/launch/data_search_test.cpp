@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "launch/data_search.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -18,9 +18,8 @@ using pc::hosts::SearchPlaces;
 
 // A folder of its own for each test, removed at its end.
 struct Root {
-  fs::path path = fs::temp_directory_path() / ("data-search-" + std::to_string(::getpid()));
-  Root() { fs::create_directories(path); }
-  ~Root() { fs::remove_all(path); }
+  tests::ScratchFolder folder{"data-search"};
+  const fs::path& path = folder.path();
   void file(const fs::path& relative) const {
     fs::create_directories((path / relative).parent_path());
     std::ofstream(path / relative) << "x";

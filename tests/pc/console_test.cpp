@@ -10,6 +10,7 @@
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/text_video.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -306,7 +307,8 @@ TEST_F(Console, FarMemoryOneBlockZeroedOrNoneOnRequest) {
 }
 
 TEST_F(Console, FilesOpenOnlyPlainFilesOfTheCurrentDirectory) {
-  const auto dir = std::filesystem::temp_directory_path() / ("console_files_" + std::to_string(::getpid()));
+  const tests::ScratchFolder scratch("console-files");
+  const std::filesystem::path& dir = scratch.path();
   std::filesystem::create_directories(dir / "ADIR");
   {
     std::FILE* f = std::fopen((dir / "DATA").c_str(), "wb");
@@ -331,15 +333,14 @@ TEST_F(Console, FilesOpenOnlyPlainFilesOfTheCurrentDirectory) {
   EXPECT_LT(missing, 0);
   EXPECT_LT(directory, 0);
   EXPECT_LT(with_path, 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Console, MemoryFilesReadInPiecesToTheirEndAndNothingElseIsOpened) {
   const Machine::MemoryFiles files = {{"DATA", {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}}, {"EMPTY", {}}};
   m.memory_files = &files;
   // A file of that name on disk is never looked at.
-  const auto dir = std::filesystem::temp_directory_path() / ("console_memory_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const tests::ScratchFolder scratch("console-memory");
+  const std::filesystem::path& dir = scratch.path();
   {
     std::FILE* f = std::fopen((dir / "ONDISK").c_str(), "wb");
     std::fputs("disk", f);
@@ -374,7 +375,6 @@ TEST_F(Console, MemoryFilesReadInPiecesToTheirEndAndNothingElseIsOpened) {
   EXPECT_EQ(empty_read, 0u);
   EXPECT_LT(on_disk, 0);
   EXPECT_LT(with_path, 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Console, ExitUnwindsToTheEntryWithItsStatus) {

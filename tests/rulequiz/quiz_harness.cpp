@@ -1,8 +1,5 @@
 #include "tests/rulequiz/quiz_harness.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,24 +20,12 @@ Image built_image(const char* name) {
   return Image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-ScreenDir::ScreenDir() {
-  static std::atomic<int> serial{0};
-  path_ = fs::temp_directory_path() / ("rulequiz-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-ScreenDir::~ScreenDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 void ScreenDir::write(const char* name, const Image& bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  std::ofstream out(path() / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void ScreenDir::remove(const char* name) const { fs::remove(path_ / name); }
+void ScreenDir::remove(const char* name) const { fs::remove(path() / name); }
 
 QuizRun::QuizRun() {
   dir.write("SCREEN1", built_image("SCREEN1"));

@@ -13,6 +13,7 @@
 #include "pc/bios_keyboard.h"
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"
+#include "tests/support/scratch_folder.h"
 
 namespace quiztest {
 
@@ -43,16 +44,12 @@ Image built_image(const char* name);
 // A folder of its own holding the screen files a run should find.
 class ScreenDir {
  public:
-  ScreenDir();
-  ~ScreenDir();
-  ScreenDir(const ScreenDir&) = delete;
-  ScreenDir& operator=(const ScreenDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
   void write(const char* name, const Image& bytes) const;
   void remove(const char* name) const;
 
  private:
-  std::filesystem::path path_;
+  tests::ScratchFolder folder_{"rulequiz-test"};
 };
 
 // One machine, one host, one folder with the built SCREEN1 and SCREEN2.

@@ -15,6 +15,7 @@
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "signquiz/state.h"
+#include "tests/support/scratch_folder.h"
 
 namespace sqt {
 
@@ -56,15 +57,11 @@ void put_bytes(std::vector<std::uint8_t>& data, std::size_t offset, const std::v
 // A directory of its own under the system's temporary directory, removed at the end.
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
   void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
  private:
-  std::filesystem::path path_;
+  tests::ScratchFolder folder_{"signquiz-test"};
 };
 
 // ---- Recording a run --------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/support/x_session.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,19 +33,9 @@ std::string free_display() {
 // A private runtime folder, as a login session has one, with no Wayland socket;
 // removed when the tests end.
 std::string runtime_dir() {
-  struct Dir {
-    fs::path path = fs::temp_directory_path() / ("quiz-runtime-" + std::to_string(::getpid()));
-    Dir() {
-      fs::create_directories(path);
-      fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
-    }
-    ~Dir() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
-    }
-  };
-  static const Dir dir;
-  return dir.path.string();
+  // mkdtemp makes it the owner's alone, as a runtime folder must be.
+  static const tests::ScratchFolder dir("quiz-runtime");
+  return dir.path().string();
 }
 
 struct Case {

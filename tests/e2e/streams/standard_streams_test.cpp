@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/support/x_session.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
   const Start& s = GetParam();
   XSession x;
   ASSERT_TRUE(x.ok()) << x.error();
-  const fs::path empty = fs::temp_directory_path() / ("streams-" + std::to_string(::getpid()));
-  fs::create_directories(empty);
+  const tests::ScratchFolder scratch("streams");
+  const fs::path& empty = scratch.path();
   const pid_t pid = start(s, s.data ? kBuild : empty, x.display());
   ASSERT_GT(pid, 0);
   const auto window = x.visible_window(s.title);
@@ -139,7 +140,6 @@ TEST_P(StandardStreams, OpenTheWindowAndEndWithTheRightStatus) {
     ::waitpid(pid, nullptr, 0);
   }
   EXPECT_EQ(status, s.data ? 0 : 1) << "-1: still running; 141: killed by SIGPIPE";
-  fs::remove_all(empty);
 }
 
 constexpr Stream N = Stream::Null, C = Stream::Closed, P = Stream::UnreadPipe;

@@ -30,6 +30,7 @@
 #include "tests/e2e/support/quiz_player.h"
 #include "tests/e2e/support/tmux_session.h"
 #include "tests/hosts/terminal/reference_glyphs.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -310,8 +311,8 @@ TEST(RulequizInTmux, ATerminalTooSmallSaysSoAndRedrawsWhenResized) {
 }
 
 TEST(RulequizInTmux, AFrameFullOfControlBytesChangesNothingInTheTerminal) {
-  const fs::path dir = fs::temp_directory_path() / ("rulequiz-tmux-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const tests::ScratchFolder scratch("rulequiz-tmux");
+  const fs::path& dir = scratch.path();
   fs::copy_file(kBuildDir / "SCREEN2", dir / "SCREEN2", fs::copy_options::overwrite_existing);
   // Title, modes, alternate screen, wrap, insert, origin, scroll region, mouse,
   // keypad, charsets, reset; as 7-bit and 8-bit controls.
@@ -355,7 +356,6 @@ TEST(RulequizInTmux, AFrameFullOfControlBytesChangesNothingInTheTerminal) {
   play(t, stops, 1);
   expect_shell_back(t, "0");
   EXPECT_EQ(t.format(flags), before) << "after the program";
-  fs::remove_all(dir);
 }
 
 // ---- The terminal's hard cases ---------------------------------------------------------
@@ -378,12 +378,7 @@ std::string stty_modes(const tmux::Session& t, const fs::path& file) {
   return modes;
 }
 
-fs::path scratch_dir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("rulequiz-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+tests::ScratchFolder scratch_dir(const std::string& name) { return tests::ScratchFolder("rulequiz-" + name); }
 
 // Whether a process is still there (a zombie counts as gone).
 bool alive(int pid) {
@@ -412,7 +407,8 @@ long cpu_ticks(int pid) {
 TEST(RulequizInTmux, ATerminalThatGoesAwayWithHangUpsIgnoredEndsItWithStatus129) {
   // nohup and some multiplexers leave SIGHUP ignored: then the only word of the
   // hang-up is what the terminal's input says.
-  const fs::path dir = scratch_dir("hangup");
+  const tests::ScratchFolder scratch = scratch_dir("hangup");
+  const fs::path& dir = scratch.path();
   const fs::path status_file = dir / "status";
   int pid = 0;
   {
@@ -440,7 +436,6 @@ TEST(RulequizInTmux, ATerminalThatGoesAwayWithHangUpsIgnoredEndsItWithStatus129)
     if (status.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(status, "129");
-  fs::remove_all(dir);
 }
 
 TEST(RulequizInTmux, CtrlZUnderAWrapperStopsTheWholeJobAndFgGoesOn) {
@@ -462,7 +457,8 @@ TEST(RulequizInTmux, CtrlZUnderAWrapperStopsTheWholeJobAndFgGoesOn) {
 }
 
 TEST(RulequizInTmux, StandardInputClosedInMidRunStillRestoresTheTerminal) {
-  const fs::path dir = scratch_dir("stdin");
+  const tests::ScratchFolder scratch = scratch_dir("stdin");
+  const fs::path& dir = scratch.path();
   tmux::Session t(80, 25, kBuildDir);
   const std::string before = stty_modes(t, dir / "before");
   ASSERT_FALSE(before.empty());
@@ -478,7 +474,6 @@ TEST(RulequizInTmux, StandardInputClosedInMidRunStillRestoresTheTerminal) {
   t.keys("C-c");
   expect_shell_back(t, "130");
   EXPECT_EQ(stty_modes(t, dir / "after"), before) << "the terminal's modes were not restored";
-  fs::remove_all(dir);
 }
 
 // The quiz on a terminal of the test's own (a pty), for what tmux cannot stage: a
@@ -593,7 +588,8 @@ TEST(RulequizOnAPty, SigtermWhileTheTerminalTakesNoOutputEndsAndRestoresTheModes
 }
 
 TEST(RulequizOnAPty, AFailureWithStandardErrorAClosedPipeShowsItsScreenAndEndsWithStatus1) {
-  const fs::path empty = scratch_dir("no-screens");
+  const tests::ScratchFolder scratch = scratch_dir("no-screens");
+  const fs::path& empty = scratch.path();
   PtyRun run = start_on_pty(empty, true);
   ASSERT_GT(run.pid, 0);
   std::string seen;
@@ -609,7 +605,6 @@ TEST(RulequizOnAPty, AFailureWithStandardErrorAClosedPipeShowsItsScreenAndEndsWi
   EXPECT_TRUE(same_modes(now, run.initial));
   ::close(run.slave);
   ::close(run.master);
-  fs::remove_all(empty);
 }
 
 bool write_all(int fd, const std::string& bytes) {
@@ -687,7 +682,8 @@ TEST(RulequizOnAPty, ATerminalTooSmallIsAskedToGrowAndTheWayOutLeavesItBlank) {
 }
 
 TEST(RulequizChooser, NeitherATerminalNorADisplayIsOneLineAndStatus1) {
-  const fs::path err = fs::temp_directory_path() / ("rulequiz-chooser-" + std::to_string(::getpid()));
+  const tests::ScratchFolder scratch("rulequiz-chooser");
+  const fs::path err = scratch / "stderr";
   const std::string cmd = "cd " + tmux::shell_quote(kBuildDir.string()) +
                           " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + tmux::shell_quote(kProgram) +
                           " </dev/null >/dev/null 2>" + tmux::shell_quote(err.string());
@@ -699,7 +695,6 @@ TEST(RulequizChooser, NeitherATerminalNorADisplayIsOneLineAndStatus1) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("terminal"), std::string::npos) << lines[0];
-  fs::remove(err);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "pc/graphics.h"
 #include "tools/signs/sign_art.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -113,10 +114,10 @@ struct Fixture {
 
 class SignArtTest : public ::testing::Test {
  protected:
-  fs::path dir(const std::string& leaf) const {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return fs::path(::testing::TempDir()) / ("signart-" + std::string(info->name()) + "-" + leaf);
-  }
+  fs::path dir(const std::string& leaf) const { return scratch_ / leaf; }
+
+ private:
+  tests::ScratchFolder scratch_{"signart"};
 };
 
 struct Loaded {
