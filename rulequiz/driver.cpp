@@ -86,11 +86,11 @@ bool run_test() {
   clear_play_area();
   show_results();
   // Only Y and N count, told apart by scan code: either case, Ctrl or Alt held.
-  // Escape leaves as N does: the frame's last row, on view, says it leaves the quiz.
+  // Every other key, Escape among them, does nothing here.
   do {
     read_key_value(kNo);
     common::flush_keys();
-  } while (s.key_value != kNo && s.key_value != kYes && s.key_value != kEscape);
+  } while (s.key_value != kNo && s.key_value != kYes);
   return s.key_value == kYes;
 }
 

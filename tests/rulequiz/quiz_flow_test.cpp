@@ -175,38 +175,69 @@ TEST(TryAgain, NInEveryShiftStateEndsThroughTheClosingScreen) {
   }
 }
 
-TEST(TryAgain, KeysOtherThanYNAndEscapeDoNothing) {
+TEST(TryAgain, KeysOtherThanYAndNDoNothingEscapeAmongThem) {
   QuizRun run;
   PlayLog log;
   Plan plan;
-  // Enter, Space, 1, F1, a letter, Alt + keypad digits (key value -1), Alt+9.
-  plan.prompt_keys = {key::kEnter, key::kSpace, key::digit(1), 0x3B00, 0x1E61, 0x0041, 0x8000, key::kLowerN};
+  // Escape, Enter, Space, 1, F1, a letter, Alt + keypad digits (key value -1), Alt+9.
+  plan.prompt_keys = {key::kEscape, key::kEnter, key::kSpace, key::digit(1), 0x3B00,
+                      0x1E61,       0x0041,      0x8000,      key::kLowerN};
   std::vector<std::vector<std::uint8_t>> screens;
   plan.at_prompt = [&](const pc::Machine& m, int) { screens.emplace_back(m.text.cells.begin(), m.text.cells.end()); };
   play(run, plan, log);
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(log.tests_started, 1);
-  EXPECT_EQ(log.prompt_turns, 8);
-  ASSERT_EQ(screens.size(), 8u);
+  EXPECT_EQ(log.prompt_turns, 9);
+  ASSERT_EQ(screens.size(), 9u);
   for (std::size_t i = 1; i < screens.size(); ++i) EXPECT_EQ(screens[i], screens[0]) << "after key " << i;
   EXPECT_TRUE(log.closing_seen);
 }
 
-// The frame's last row says Escape leaves the quiz, and it is on view at the
-// prompt: there Escape leaves, as N does.
-TEST(TryAgain, EscapeLeavesTheQuizAsTheFrameSays) {
+// The frame's last row is on view at every question, after every answer and at
+// the try-again prompt. It says when each key acts, and each moment bears it
+// out: Escape leaves while a question waits for its answer, goes on like any
+// key after a wrong one, and does nothing at the prompt, where Y and N act.
+const std::string kLegend =
+    "  Answering a question:  1 to 5  choose   Esc  leave     Try again ?  Y  or  N  ";
+
+TEST(Legend, IsTrueAtEveryMomentItIsOnView) {
   QuizRun run;
-  PlayLog log;
-  Plan plan;
-  plan.prompt_keys = {key::kEscape};
-  std::string legend;
-  plan.at_prompt = [&](const pc::Machine& m, int) { legend = text_row(m, 25); };
-  play(run, plan, log);
+  Steps s(run);
+  std::vector<std::string> rows;
+  auto look = [&rows](const pc::Machine& m) { rows.push_back(text_row(m, 25)); };
+  int wrong = 0;
+  s.press_when(always, key::kSpace);
+  s.then(at_question(1), [&](pc::Machine& m) {
+    look(m);
+    wrong = rulequiz::correct_answer(rulequiz::state().current_question) % 5 + 1;
+    press(m, key::digit(wrong));
+  });
+  // After a wrong answer Escape is "any key": the next question comes.
+  s.then(after_wrong_answer, [&](pc::Machine& m) {
+    look(m);
+    press(m, key::kEscape);
+  });
+  for (int position = 2; position <= 20; ++position)
+    s.then(at_question(position), [&](pc::Machine& m) {
+      look(m);
+      press(m, key::digit(rulequiz::correct_answer(rulequiz::state().current_question)));
+    });
+  // At the prompt Escape and the digits change nothing; Y starts a new test.
+  for (const std::uint16_t k : {key::kEscape, key::digit(1), key::kLowerY})
+    s.then(at_try_again, [&, k](pc::Machine& m) {
+      look(m);
+      press(m, k);
+    });
+  // In the new test Escape at a question leaves at once.
+  s.then(at_question(1), [&](pc::Machine& m) {
+    look(m);
+    press(m, key::kEscape);
+  });
+  s.press_when(at_closing_screen, key::kEnter).start();
   EXPECT_EQ(run.run(), 0);
-  EXPECT_EQ(log.tests_started, 1);
-  EXPECT_EQ(log.prompt_turns, 1);
-  EXPECT_NE(legend.find("Esc  leave the quiz"), std::string::npos) << legend;
-  EXPECT_TRUE(log.closing_seen);
+  EXPECT_NE(wrong, 0);
+  ASSERT_EQ(rows.size(), 1u + 1u + 19u + 3u + 1u) << "a moment was not reached";
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], kLegend) << "moment " << i;
 }
 
 TEST(Escape, DuringAnyQuestionEndsAtOnceWithoutTheScoreWindow) {
