@@ -3,6 +3,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "hosts/printable.h"
+
 // QUIZ_VERSION and QUIZ_DATA_INSTALL_FULL_DIR come from the build.
 
 namespace pc::hosts {
@@ -20,8 +22,15 @@ CommandLine usage(const ProgramInfo& program, const std::string& what) {
 
 CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std::string>& args) {
   CommandLine c;
+  bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
+    if (options_ended) return usage(program, "unexpected argument '" + printable(a) + "'");
+    if (a == "--") {
+      // As getopt has it: what follows is no option (and the programs take nothing else).
+      options_ended = true;
+      continue;
+    }
     if (a == "--help" || a == "-h") {
       c.action = Action::Help;
       return c;
@@ -40,7 +49,9 @@ CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std
       }
       if (dir.empty()) return usage(program, "--data needs a folder");
       std::error_code ec;
-      if (!std::filesystem::is_directory(dir, ec)) return usage(program, "--data " + dir + ": no such folder");
+      const std::filesystem::file_status st = std::filesystem::status(dir, ec);
+      if (!std::filesystem::exists(st)) return usage(program, "--data " + printable(dir) + ": no such folder");
+      if (!std::filesystem::is_directory(st)) return usage(program, "--data " + printable(dir) + ": not a folder");
       c.data_dir = dir;
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
@@ -49,9 +60,9 @@ CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std
     } else if (program.text_mode && a == "--terminal") {
       c.terminal = true;
     } else if (!a.empty() && a[0] == '-') {
-      return usage(program, "unknown option '" + std::string(a) + "'");
+      return usage(program, "unknown option '" + printable(a) + "'");
     } else {
-      return usage(program, "unexpected argument '" + std::string(a) + "'");
+      return usage(program, "unexpected argument '" + printable(a) + "'");
     }
   }
   if (c.window && c.terminal) return usage(program, "--window and --terminal cannot both be given");

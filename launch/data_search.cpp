@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
+
+#include "hosts/printable.h"
 
 // QUIZ_DATA_INSTALL_FULL_DIR: where an install puts the data files (the build
 // defines it).
@@ -29,11 +32,14 @@ std::vector<fs::path> data_folders(const SearchPlaces& p) {
   if (p.named) return {*p.named};
   if (const std::string_view from_env = value_of(p, "ROAD_QUIZZES_DATA"); !from_env.empty())
     return {fs::path(from_env)};
+  // Each folder once, found again by a hash of its name: a long XDG_DATA_DIRS
+  // costs as many steps as it has entries.
   std::vector<fs::path> out;
-  auto add = [&out](const fs::path& folder) {
+  std::unordered_set<std::string> seen;
+  auto add = [&out, &seen](const fs::path& folder) {
     if (folder.empty()) return;
-    const fs::path clean = folder.lexically_normal();
-    if (std::find(out.begin(), out.end(), clean) == out.end()) out.push_back(clean);
+    fs::path clean = folder.lexically_normal();
+    if (seen.insert(clean.native()).second) out.push_back(std::move(clean));
   };
   add(p.current);
   if (!p.program_dir.empty()) {
@@ -68,6 +74,15 @@ DataFolder find_data_folder(const SearchPlaces& p, const std::vector<std::string
     if (all) return {folder, true};
   }
   return {folders.empty() ? fs::path(".") : folders.front(), false};
+}
+
+std::string looked_for_line(const std::vector<std::string>& names, const std::vector<fs::path>& folders) {
+  std::string files, where;
+  for (const std::string& f : names) files += (files.empty() ? "" : " and ") + f;
+  const std::size_t shown = std::min(folders.size(), kFoldersShown);
+  for (std::size_t i = 0; i < shown; ++i) where += (where.empty() ? "" : ", ") + printable(folders[i].native());
+  if (folders.size() > shown) where += " and " + std::to_string(folders.size() - shown) + " more";
+  return files + " looked for in: " + where;
 }
 
 SearchPlaces this_process(std::optional<fs::path> named) {

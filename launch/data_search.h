@@ -41,6 +41,12 @@ struct DataFolder {
 // which file it misses.
 DataFolder find_data_folder(const SearchPlaces& places, const std::vector<std::string>& names);
 
+// The line that tells where the files `names` were looked for when no folder held
+// them: each folder shown safely (control characters as '?', a long name cut),
+// the first kFoldersShown of them and how many more.
+constexpr std::size_t kFoldersShown = 16;
+std::string looked_for_line(const std::vector<std::string>& names, const std::vector<std::filesystem::path>& folders);
+
 // The places of a real process: the current folder, /proc/self/exe's folder,
 // the compiled-in install folder and the real environment.
 SearchPlaces this_process(std::optional<std::filesystem::path> named);

@@ -1,6 +1,8 @@
 #include "launch/launch.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "launch/data_search.h"
@@ -12,10 +14,14 @@ namespace pc::hosts {
 
 namespace {
 
-// Standard output written in full, or status 1 (a closed or full output).
-int print(const std::string& text) {
+// Standard output written in full, or status 1 and a line that says so (a
+// closed or full output).
+int print(const ProgramInfo& program, const std::string& text) {
   const bool written = std::fputs(text.c_str(), stdout) >= 0;
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
+  if (std::fflush(stdout) == 0 && written) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "%s: write error: %s\n", program.name, std::strerror(error));
+  return 1;
 }
 
 bool display_named() {
@@ -43,20 +49,16 @@ int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv) {
   prepare_standard_descriptors();
   const CommandLine c = parse_command_line(program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (c.action) {
-    case Action::Help: return print(help_text(program));
-    case Action::Version: return print(version_text(program));
+    case Action::Help: return print(program, help_text(program));
+    case Action::Version: return print(program, version_text(program));
     case Action::Usage: std::fprintf(stderr, "%s\n", c.problem.c_str()); return kUsageStatus;
     case Action::Run: break;
   }
   const SearchPlaces places = this_process(c.data_dir);
   const DataFolder data = find_data_folder(places, program.data_files);
   const int status = run(program, entry, c, StartOptions{data.folder, c.fullscreen, program.name});
-  if (!data.found) {
-    std::string files, folders;
-    for (const std::string& f : program.data_files) files += (files.empty() ? "" : " and ") + f;
-    for (const auto& f : data_folders(places)) folders += (folders.empty() ? "" : ", ") + f.string();
-    std::fprintf(stderr, "%s: %s looked for in: %s\n", program.name, files.c_str(), folders.c_str());
-  }
+  if (!data.found)
+    std::fprintf(stderr, "%s: %s\n", program.name, looked_for_line(program.data_files, data_folders(places)).c_str());
   return status;
 }
 

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -68,7 +73,38 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"--data", "/no/such/folder"},
                  Action::Usage,
-                 "signquiz: --data /no/such/folder: no such folder"}));
+                 "signquiz: --data /no/such/folder: no such folder"},
+        LineCase{"DataOfADevice", false, {"--data", "/dev/null"}, Action::Usage,
+                 "signquiz: --data /dev/null: not a folder"},
+        // As getopt has it: "--" ends the options, and what follows is an argument.
+        LineCase{"DoubleDashAlone", false, {"--"}, Action::Run, ""},
+        LineCase{"DoubleDashAfterAnOption", false, {"--fullscreen", "--"}, Action::Run, "", true},
+        LineCase{"DoubleDashThenAnOption", false, {"--", "--help"}, Action::Usage,
+                 "signquiz: unexpected argument '--help'"},
+        // What the line repeats of the command line cannot drive the terminal.
+        LineCase{"ControlBytesInAnOption", false, {"--fr\x1b]0;X\x07ob"}, Action::Usage,
+                 "signquiz: unknown option '--fr?]0;X?ob'"},
+        LineCase{"ControlBytesInTheDataFolder", false, {"--data=/tmp/\x1b[2J"}, Action::Usage,
+                 "signquiz: --data /tmp/?[2J: no such folder"}));
+
+TEST(CommandLine, AFileOrAFifoAsTheDataFolderIsNotAFolder) {
+  const tests::ScratchFolder scratch("command-line");
+  std::ofstream(scratch / "VELOQUIZ.GEN") << "x";
+  ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  for (const char* leaf : {"VELOQUIZ.GEN", "fifo"}) {
+    const std::string path = (scratch / leaf).string();
+    const auto got = parse_command_line(kGraphics, {"--data", path});
+    EXPECT_EQ(got.action, Action::Usage);
+    EXPECT_EQ(got.problem, "signquiz: --data " + path + ": not a folder; try 'signquiz --help'");
+  }
+}
+
+TEST(CommandLine, AHugeArgumentIsCutInTheLineThatNamesIt) {
+  const auto got = parse_command_line(kGraphics, {"--" + std::string(100'000, 'x')});
+  EXPECT_EQ(got.action, Action::Usage);
+  EXPECT_LT(got.problem.size(), 300u);
+  EXPECT_NE(got.problem.find("xxx...'; try 'signquiz --help'"), std::string::npos) << got.problem;
+}
 
 TEST(CommandLine, DataNamesAFolderInEitherForm) {
   const std::string dir = std::filesystem::temp_directory_path().string();

@@ -149,4 +149,37 @@ INSTANTIATE_TEST_SUITE_P(
                                true},
                       FindCase{"NowhereLeavesTheCurrentFolder", {"d1/road-quizzes/SCREEN2"}, "cwd", false}));
 
+// Ten thousand entries, half of them named twice: each folder once, in the order
+// first named (bench/launch measures that the search grows with the entries).
+TEST(DataFolders, ALongXdgDataDirsKeepsItsOrderEachOnce) {
+  const Root root;
+  std::string dirs;
+  for (int i = 0; i < 10'000; ++i) dirs += (dirs.empty() ? "@d" : ":@d") + std::to_string(i % 5'000);
+  const std::vector<fs::path> got = data_folders(places(root.path, {{"XDG_DATA_DIRS", dirs}}));
+  ASSERT_EQ(got.size(), 3u + 5'000u + 1u);
+  for (int i = 0; i < 5'000; ++i)
+    EXPECT_EQ(got[3 + static_cast<std::size_t>(i)], root.path / ("d" + std::to_string(i)) / "road-quizzes");
+  EXPECT_EQ(got.back(), root.path / "install");
+}
+
+TEST(LookedForLine, NamesTheFilesAndShowsEachFolderSafely) {
+  const std::vector<fs::path> folders = {"/home/zo\u00eb/data", "/tmp/\x1b]0;X\x07\x1b[2J", "/" + std::string(500, 'x')};
+  const std::string line = pc::hosts::looked_for_line({"SCREEN1", "SCREEN2"}, folders);
+  EXPECT_EQ(line.rfind("SCREEN1 and SCREEN2 looked for in: /home/zo\u00eb/data, /tmp/?]0;X??[2J, /xxx", 0), 0u) << line;
+  EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  EXPECT_EQ(line.substr(line.size() - 3), "...");
+  EXPECT_LT(line.size(), 300u);
+}
+
+TEST(LookedForLine, SaysHowManyMoreThanItShows) {
+  std::vector<fs::path> folders;
+  for (int i = 0; i < 1'000; ++i) folders.emplace_back("/d" + std::to_string(i));
+  const std::string line = pc::hosts::looked_for_line({"VELOQUIZ.GEN"}, folders);
+  const std::size_t more = 1'000 - pc::hosts::kFoldersShown;
+  EXPECT_NE(line.find(", /d" + std::to_string(pc::hosts::kFoldersShown - 1) + " and " + std::to_string(more) + " more"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(line.find("/d" + std::to_string(pc::hosts::kFoldersShown) + ","), std::string::npos) << line;
+}
+
 }  // namespace

@@ -3,13 +3,19 @@
 // insisted on where there is none.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/support/tmux_session.h"
 #include "tests/e2e/support/x_session.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -62,6 +68,23 @@ TEST(Terminal, WithoutOneTheRulesQuizSaysSoAndEndsWithStatus1) {
   EXPECT_EQ(quiz.wait_exit(deadline), 1);
   EXPECT_EQ(out, "");
   EXPECT_EQ(quiz.read_all_stderr(), "rulequiz: --terminal: standard input and output are not a terminal\n");
+}
+
+// Help and version into an output that takes nothing: the write fails, and the
+// program says so on standard error and ends with status 1.
+TEST(Help, IntoAFullOutputSaysWriteErrorAndEndsWithStatus1) {
+  const tests::ScratchFolder scratch("options-full");
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string err = (scratch / "stderr").string();
+    const std::string cmd = kBuild + "/signquiz " + option + " >/dev/full 2>" + err;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said, "signquiz: write error: No space left on device\n");
+  }
 }
 
 }  // namespace

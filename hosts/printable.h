@@ -1,0 +1,17 @@
+// Text from outside the program (the command line, the environment, a folder's
+// name) made safe to show on one line of a terminal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pc::hosts {
+
+// `text` with every control character (C0, DEL and C1) and every byte that is
+// not part of well-formed UTF-8 shown as '?', so that nothing in it can move the
+// cursor, set a title or clear the screen; cut after `max_chars` characters,
+// the cut marked with "...".
+std::string printable(std::string_view text, std::size_t max_chars = 160);
+
+}  // namespace pc::hosts
