@@ -8,13 +8,17 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 
+using Skip = KeyParser::Skip;
+
 struct Parsed {
   std::size_t used = 0;  // 0: wait for more bytes
   std::optional<InputEvent> event;
+  Skip then = Skip::None;  // what to drop of the bytes after these
 };
 
 Parsed wait_for_more() { return {}; }
 Parsed dropped(std::size_t used) { return {used, std::nullopt}; }
+Parsed dropped_then(std::size_t used, Skip then) { return {used, std::nullopt, then}; }
 
 using Action = InputEvent::Action;
 
@@ -54,7 +58,7 @@ std::optional<PcKey> ascii_key(std::uint8_t c, Modifiers mods) {
 // the few other keys that give control codes, or Enter, Tab, Backspace.
 std::optional<PcKey> control_key(std::uint8_t c, Modifiers mods) {
   switch (c) {
-    case 0x00: mods.ctrl = true; return pc_key(0x03, mods);  // Ctrl+2 (Ctrl+Space, Ctrl+@)
+    case 0x00: mods.ctrl = true; return pc_key(scan::kSpace, mods);  // Ctrl+Space (and Ctrl+@, Ctrl+2)
     case 0x08:
     case 0x7F: return pc_key(scan::kBackspace, mods);
     case 0x09: return pc_key(scan::kTab, mods);
@@ -261,6 +265,8 @@ Parsed full_report_key(std::size_t used, const Params& p) {
 }
 
 Parsed csi_key(std::size_t used, std::string_view params, std::uint8_t final_byte, bool full) {
+  // A bracketed paste: its body is text, not keys.
+  if (final_byte == '~' && params == "200") return dropped_then(used, Skip::Paste);
   const Params p = parse_params(params);
   if (p.marker == '?' && final_byte == 'u') return special_event(used, InputEvent::Kind::KeyboardProtocolReply);
   if (p.marker == '?' && final_byte == 'c') return special_event(used, InputEvent::Kind::DeviceAttributesReply);
@@ -305,6 +311,10 @@ Parsed parse_csi(std::string_view b, bool at_end, bool full) {
   const auto at = [&b](std::size_t i) { return static_cast<std::uint8_t>(b[i]); };
   const std::size_t n = b.size();
   if (n == 2) return at_end ? one_character(2, '[', true) : wait_for_more();
+  if (at(2) == 'M') {  // an X10 mouse report: button, column and row as three bytes
+    if (n < 6) return at_end ? dropped(n) : wait_for_more();
+    return dropped(6);
+  }
   if (at(2) == '[') {  // Linux console: ESC [ [ A .. E are F1 .. F5
     if (n == 3) return at_end ? dropped(3) : wait_for_more();
     if (at(3) >= 'A' && at(3) <= 'E')
@@ -395,7 +405,11 @@ Parsed skip_utf8(std::string_view b, std::size_t start, bool at_end) {
 
 }  // namespace
 
-std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) const {
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// string that runs to BEL or ST.
+bool opens_string(std::uint8_t d) { return d == ']' || d == 'P' || d == '_' || d == '^' || d == 'X'; }
+
+std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) {
   const std::string_view b = pending_;
   const auto c = static_cast<std::uint8_t>(b[0]);
   Parsed p;
@@ -404,7 +418,11 @@ std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) cons
       p = at_end ? one_character(1, kEsc, false) : wait_for_more();
     } else {
       const auto d = static_cast<std::uint8_t>(b[1]);
-      if (d == '[')
+      if (opens_string(d))
+        // Alone, when the wait ends, it is Alt with that key; with more behind it,
+        // a string the terminal sent.
+        p = b.size() > 2 ? dropped_then(2, Skip::String) : at_end ? one_character(2, d, true) : wait_for_more();
+      else if (d == '[')
         p = parse_csi(b, at_end, full_reports_);
       else if (d == 'O')
         p = parse_ss3(b, at_end);
@@ -424,24 +442,99 @@ std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) cons
     p.event->bytes.assign(b.substr(0, p.used));
     out.push_back(*p.event);
   }
+  if (p.used != 0 && p.then != Skip::None) {
+    skip_ = p.then;
+    skip_count_ = 0;
+  }
   return p.used;
 }
 
-void KeyParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
-  pending_.append(bytes);
+std::size_t KeyParser::skip(std::string_view b) {
+  static constexpr std::string_view kPasteEnd = "\x1b[201~";
+  std::size_t i = 0;
+  while (i < b.size() && skip_ != Skip::None) {
+    const auto c = static_cast<std::uint8_t>(b[i]);
+    switch (skip_) {
+      case Skip::String:
+        if (c == kEsc) {
+          skip_ = Skip::StringEscape;
+        } else if (c == 0x07 || c == 0x18 || c == 0x1A) {
+          skip_ = Skip::None;  // BEL ends it; CAN and SUB cancel it
+        }
+        ++i;
+        break;
+      case Skip::StringEscape:
+        skip_ = Skip::None;
+        if (c == '\\') return i + 1;  // ST
+        // Any other ESC breaks the string off and starts a sequence of its own:
+        // it is given back ahead of the rest.
+        escape_given_back_ = true;
+        return i;
+      case Skip::Control:
+        // A control character or a new sequence ends it too, and is not dropped.
+        if (c < 0x20 || c >= 0x7F) {
+          skip_ = Skip::None;
+          return i;
+        }
+        if (c >= 0x40) skip_ = Skip::None;  // its final byte
+        ++i;
+        break;
+      case Skip::Paste:
+        skip_count_ = c == static_cast<std::uint8_t>(kPasteEnd[static_cast<std::size_t>(skip_count_)])
+                          ? skip_count_ + 1
+                          : (c == kEsc ? 1 : 0);
+        if (static_cast<std::size_t>(skip_count_) == kPasteEnd.size()) skip_ = Skip::None;
+        ++i;
+        break;
+      case Skip::None: break;
+    }
+  }
+  return i;
+}
+
+void KeyParser::drain(std::vector<InputEvent>& out, bool at_end) {
   while (!pending_.empty()) {
-    const std::size_t used = parse_one(out, false);
-    if (used == 0) return;
+    if (skip_ != Skip::None) {
+      pending_.erase(0, skip(pending_));
+      if (escape_given_back_) {
+        escape_given_back_ = false;
+        pending_.insert(0, 1, static_cast<char>(kEsc));
+      }
+      continue;
+    }
+    std::size_t used = parse_one(out, at_end);
+    if (used == 0) {
+      if (at_end) {
+        used = pending_.size();  // cannot happen at the end; never loop on it
+      } else if (pending_.size() > kLongestSequence) {
+        // No key's sequence is this long: drop it, and the rest of it as it comes.
+        pending_.clear();
+        skip_ = Skip::Control;
+        return;
+      } else {
+        return;
+      }
+    }
     pending_.erase(0, used);
   }
 }
 
-void KeyParser::expire(std::vector<InputEvent>& out) {
-  while (!pending_.empty()) {
-    std::size_t used = parse_one(out, true);
-    if (used == 0) used = pending_.size();  // cannot happen at the end; never loop on it
-    pending_.erase(0, used);
+void KeyParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
+  // While a sequence is being dropped, its bytes never pile up.
+  if (skip_ != Skip::None && pending_.empty()) bytes.remove_prefix(skip(bytes));
+  if (escape_given_back_) {
+    escape_given_back_ = false;
+    pending_.push_back(static_cast<char>(kEsc));
   }
+  pending_.append(bytes);
+  drain(out, false);
+}
+
+void KeyParser::expire(std::vector<InputEvent>& out) {
+  // Quiet now: a string or sequence being dropped was broken off. A paste's
+  // body is dropped to its end however long it takes.
+  if (skip_ != Skip::Paste) skip_ = Skip::None;
+  drain(out, true);
 }
 
 }  // namespace pc::term

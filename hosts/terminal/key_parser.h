@@ -5,6 +5,12 @@
 // A sequence may arrive split over several reads: the bytes of an unfinished one
 // stay pending until more come or the caller says the wait is over (expire), which
 // is how a lone Escape is told from the start of a sequence.
+//
+// What a terminal sends that is no key is consumed whole and gives nothing:
+// replies nobody asked for (OSC, DCS, APC, PM and SOS strings up to their BEL or
+// ST), mouse reports (X10's three bytes after CSI M among them), and the body of
+// a bracketed paste. A control sequence longer than kLongestSequence is cut off
+// there and the rest of it, to its final byte, dropped as it comes.
 #pragma once
 
 #include <cstdint>
@@ -52,25 +58,45 @@ struct InputEvent {
 
 class KeyParser {
  public:
+  static constexpr std::size_t kLongestSequence = 64;
+
   // The terminal now reports every key as an escape code with its presses,
   // repeats and releases (the progressive keyboard protocol, flags 1, 2, 4, 8).
   void set_full_key_reports(bool on) { full_reports_ = on; }
   bool full_key_reports() const { return full_reports_; }
   // Takes the bytes of one read; appends every event they complete.
   void feed(std::string_view bytes, std::vector<InputEvent>& out);
-  // Bytes that may still be the start of a longer sequence.
-  bool pending() const { return !pending_.empty(); }
+  // Bytes that may still be the start of a longer sequence, or a sequence being
+  // dropped that the end of the wait breaks off (a paste's body is dropped to its
+  // end, however long the wait).
+  bool pending() const { return !pending_.empty() || (skip_ != Skip::None && skip_ != Skip::Paste); }
   const std::string& pending_bytes() const { return pending_; }
   // No more bytes came in time: what is pending stands for itself (a lone
   // Escape, Alt with '[' or 'O'); an unfinished sequence is dropped.
   void expire(std::vector<InputEvent>& out);
 
+  // What is being dropped as it comes in.
+  enum class Skip : std::uint8_t {
+    None,
+    String,  // an OSC, DCS, APC, PM or SOS string, to BEL or ST
+    StringEscape,  // an ESC inside one: ST if a backslash follows
+    Control,  // a control sequence cut off: to its final byte
+    Paste,  // a bracketed paste's body, to ESC [ 2 0 1 ~
+  };
+
  private:
   // Parses one event at the start of pending_. Returns the number of bytes used,
-  // or 0 when the bytes so far are a proper prefix of a longer sequence.
-  std::size_t parse_one(std::vector<InputEvent>& out, bool at_end) const;
+  // or 0 when the bytes so far are a proper prefix of a longer sequence; may set
+  // skip_ for what follows those bytes.
+  std::size_t parse_one(std::vector<InputEvent>& out, bool at_end);
+  // Drops the start of `bytes` that skip_ says to; returns how many.
+  std::size_t skip(std::string_view bytes);
+  void drain(std::vector<InputEvent>& out, bool at_end);
   std::string pending_;
   bool full_reports_ = false;
+  Skip skip_ = Skip::None;
+  int skip_count_ = 0;  // Paste: bytes of its end marker matched so far
+  bool escape_given_back_ = false;  // skip() stopped at an ESC it had taken
 };
 
 }  // namespace pc::term

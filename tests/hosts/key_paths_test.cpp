@@ -166,7 +166,9 @@ std::optional<std::string> legacy_bytes(Set1Key key, ShiftState s) {
       // Control characters: letters, and the few other keys that give one.
       int control = -1;
       if (typed >= 'a' && typed <= 'z' && !s.shift) control = typed - 'a' + 1;
-      if (key.code == pc::scan::kDigit2 && !s.shift) control = 0;
+      // NUL: Ctrl+Space sends it, and so do Ctrl+2 and Ctrl+@, which a terminal
+      // cannot tell from it; it is read as Ctrl+Space.
+      if (key.code == pc::scan::kSpace && !s.shift) control = 0;
       if (key.code == pc::scan::kBackslash && !s.shift) control = 0x1C;
       if (key.code == pc::scan::kRightBracket && !s.shift) control = 0x1D;
       if (control < 0 || control == 0x03 || control == 0x1A) return std::nullopt;  // Ctrl+C, Ctrl+Z: the host's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ const std::vector<Case>& cases() {
         k(0x33, 0x332C), k(0x34, 0x342E), k(0x35, 0x352F), k(0x29, 0x2960), k(0x2B, 0x2B5C)}},
       {"Enter, Space, Tab, Backspace", "\r \t\x7f", {k(28, 0x1C0D), k(57, 0x3920), k(15, 0x0F09), k(14, 0x0E08)}},
       {"Ctrl with letters", "\x01\x19\x0e\x11", {k(0x1E, 0x1E01), k(21, 0x1519), k(49, 0x310E), k(0x10, 0x1011)}},
-      {"Ctrl+Space and Ctrl+Enter", std::string("\0\n", 2), {k(3, 0x0300), k(28, 0x1C0A)}},
+      // NUL is what Ctrl+Space (and Ctrl+@, Ctrl+2) sends: the PC's Ctrl+Space.
+      {"Ctrl+Space and Ctrl+Enter", std::string("\0\n", 2), {k(0x39, 0x3920), k(28, 0x1C0A)}},
       {"Alt with letters, digits and Enter (Alt+Enter gives no word)",
        "\x1by\x1bN\x1b"
        "1\x1b"
@@ -69,7 +71,16 @@ const std::vector<Case>& cases() {
        "\x1b[121;5u\x1b[27;3;110~\x1b[13;3u",
        {k(21, 0x1519), k(49, 0x3100), k(28, 0x0000)}},
       {"two Escapes", "\x1b\x1b[A", {k(1, 0x011B), k(0x48, 0x4800)}},
-      {"unknown sequences and reports leave nothing", "\x1b[200~\x1b[I\x1b[<0;3;4M\x1b[12;1$y\x1b[>1;2c", {}},
+      {"unknown sequences and reports leave nothing", "\x1b[I\x1b[<0;3;4M\x1b[12;1$y\x1b[>1;2c", {}},
+      {"an X10 mouse report's bytes are no keys", "\x1b[M 1!y\x1b[M#\x7f\x7fn", {k(21, 0x1579), k(49, 0x316E)}},
+      {"an OSC reply to ST or BEL is no keys",
+       "\x1b]11;rgb:0000/0000/0000\x1b\\y\x1b]0;1 2 3\x07n",
+       {k(21, 0x1579), k(49, 0x316E)}},
+      {"DCS, APC, PM and SOS strings are no keys",
+       "\x1bP1$r0m\x1b\\1\x1b_x5\x1b\\\x1b^y\x07\x1bXn\x1b\\2",
+       {k(2, 0x0231), k(3, 0x0332)}},
+      {"an ESC breaks a string off and starts its own sequence", "\x1b]11;rgb:00\x1b[Ay", {k(0x48, 0x4800), k(21, 0x1579)}},
+      {"a bracketed paste's body is no keys", "\x1b[200~12 yes\r\x1b[201\x1b[201~5", {k(6, 0x0635)}},
       {"the keypad in application mode: digits and * + - . / and Enter",
        "\x1bOq\x1bOu\x1bOp\x1bOy\x1bOj\x1bOk\x1bOm\x1bOn\x1bOo\x1bOM\x1bOX",
        {k(0x4F, 0x4F31), k(0x4C, 0x4C35), k(0x52, 0x5230), k(0x49, 0x4939), k(0x37, 0x372A), k(0x4E, 0x4E2B),
@@ -136,6 +147,8 @@ TEST(KeyParser, WhatIsPendingWhenTheWaitEnds) {
       {"a lone Escape", "\x1b", {k(1, 0x011B)}},       {"Escape after a key", "5\x1b", {k(6, 0x0635), k(1, 0x011B)}},
       {"Alt+[ (no word)", "\x1b[", {k(0x1A, 0x0000)}}, {"Alt+O", "\x1bO", {k(0x18, 0x1800)}},
       {"a sequence broken off", "\x1b[1;5", {}},       {"half a character", "\xe2\x82", {}},
+      {"Alt+P, not the start of a string", "\x1bP", {k(0x19, 0x1900)}},
+      {"half a mouse report", "\x1b[M 1", {}},
   };
   for (const Expiry& c : cases) {
     KeyParser p;
@@ -146,6 +159,47 @@ TEST(KeyParser, WhatIsPendingWhenTheWaitEnds) {
     EXPECT_FALSE(p.pending()) << c.what;
     EXPECT_EQ(keys_of(events), c.keys) << c.what;
   }
+}
+
+// Feeds `bytes` in reads of `chunk` bytes; the most bytes ever pending.
+std::size_t feed_in_reads(KeyParser& p, const std::string& bytes, std::size_t chunk, std::vector<InputEvent>& out) {
+  std::size_t most = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+    p.feed(std::string_view(bytes).substr(at, chunk), out);
+    most = std::max(most, p.pending_bytes().size());
+  }
+  return most;
+}
+
+TEST(KeyParser, AHugeUnendedSequenceIsDroppedAsItComesAndKeysFollow) {
+  struct Huge {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a control sequence's parameters", "\x1b[" + std::string(1'000'000, '1') + "A"},
+      {"a control sequence's parameters and intermediates", "\x1b[1;" + std::string(1'000'000, ' ') + "q"},
+      {"an OSC string", "\x1b]52;c;" + std::string(1'000'000, 'Q') + "\x07"},
+      {"a bracketed paste", "\x1b[200~" + std::string(1'000'000, '1') + "\x1b[201~"},
+  };
+  for (const Huge& c : cases) {
+    KeyParser p;
+    std::vector<InputEvent> events;
+    const std::size_t most = feed_in_reads(p, c.bytes + "y", 4096, events);
+    EXPECT_LE(most, KeyParser::kLongestSequence + 4096) << c.what;
+    EXPECT_EQ(keys_of(events), std::vector<PcKey>{k(21, 0x1579)}) << c.what;
+    EXPECT_FALSE(p.pending()) << c.what;
+  }
+}
+
+TEST(KeyParser, AStringBrokenOffByTheEndOfTheWaitDropsNoLaterKey) {
+  KeyParser p;
+  std::vector<InputEvent> events;
+  p.feed("\x1b]11;rgb:00", events);
+  EXPECT_TRUE(p.pending());
+  p.expire(events);
+  EXPECT_FALSE(p.pending());
+  p.feed("y", events);
+  EXPECT_EQ(keys_of(events), std::vector<PcKey>{k(21, 0x1579)});
 }
 
 TEST(KeyParser, AnEscapeThatGetsItsSequenceInTimeIsNoEscape) {
