@@ -1,19 +1,14 @@
 #include "hosts/user_folders.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
-
-extern char** environ;
 
 namespace pc::hosts {
 
@@ -21,55 +16,57 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first line `xdg-user-dir PICTURES` prints, or nothing when it is missing,
-// fails or takes more than two seconds.
-std::string ask_xdg_user_dir() {
-  int out[2] = {-1, -1};
-  if (::pipe2(out, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char name[] = "xdg-user-dir";
-  char what[] = "PICTURES";
-  char* argv[] = {name, what, nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, name, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string line;
-  if (spawned == 0) {
-    pollfd p{out[0], POLLIN, 0};
-    char chunk[512];
-    while (line.find('\n') == std::string::npos && line.size() < 4096 && ::poll(&p, 1, 2000) > 0) {
-      const ssize_t n = ::read(out[0], chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      line.append(chunk, static_cast<std::size_t>(n));
+// What the user's user-dirs.dirs says of `key`, as xdg-user-dir would print it:
+// lines of KEY="$HOME/path" or KEY="/path", the path shell-escaped. The file is
+// read, never run, so a slow or broken helper cannot keep a window waiting.
+std::optional<fs::path> user_dirs_entry(const fs::path& file, std::string_view key, const fs::path& home) {
+  std::ifstream in(file);
+  std::optional<fs::path> found;
+  for (std::string line; std::getline(in, line);) {
+    std::string_view l = line;
+    while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
+    if (l.rfind(key, 0) != 0 || l.substr(key.size(), 2) != "=\"") continue;
+    l.remove_prefix(key.size() + 2);
+    std::string value;
+    bool closed = false;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      if (l[i] == '"') {
+        closed = true;
+        break;
+      }
+      if (l[i] == '\\' && i + 1 < l.size()) ++i;
+      value += l[i];
     }
-    ::kill(pid, SIGKILL);  // gone already, unless it hangs
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    if (!closed) continue;
+    // The last line that names it wins, as in the shell.
+    if (value == "$HOME")
+      found = home;
+    else if (value.rfind("$HOME/", 0) == 0)
+      found = home.empty() ? fs::path() : home / value.substr(6);
+    else if (!value.empty() && value.front() == '/')
+      found = fs::path(value);
   }
-  ::close(out[0]);
-  line = line.substr(0, line.find('\n'));
-  return line;
+  return found;
 }
 
-fs::path home_folder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') return home;
+fs::path home_folder(const Environment& env) {
+  if (const char* home = env("HOME"); home != nullptr && *home == '/') return home;
   if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
   return {};
 }
 
 }  // namespace
 
-fs::path pictures_folder() {
+fs::path pictures_folder(const Environment& given) {
+  const Environment env = given ? given : [](const char* name) -> const char* { return std::getenv(name); };
   std::error_code ec;
-  const fs::path asked = ask_xdg_user_dir();
-  if (asked.is_absolute() && fs::is_directory(asked, ec)) return asked;
-  const fs::path home = home_folder();
+  const fs::path home = home_folder(env);
+  const char* config_home = env("XDG_CONFIG_HOME");
+  const fs::path config = config_home != nullptr && *config_home == '/' ? fs::path(config_home) : home / ".config";
+  std::optional<fs::path> asked = user_dirs_entry(config / "user-dirs.dirs", "XDG_PICTURES_DIR", home);
+  if (!asked)
+    if (const char* from_env = env("XDG_PICTURES_DIR"); from_env != nullptr) asked = fs::path(from_env);
+  if (asked && asked->is_absolute() && fs::is_directory(*asked, ec)) return *asked;
   if (!home.empty() && fs::is_directory(home, ec)) return home;
   return fs::current_path(ec);
 }

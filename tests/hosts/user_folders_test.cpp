@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/scratch_folder.h"
 
@@ -28,6 +32,82 @@ TEST(ScreenshotPath, NamesTheProgramAndTheTimeAndNeverATakenFile) {
   EXPECT_EQ(second, dir / "rulequiz-2026-01-02-030405-2.png");
   std::ofstream(second) << "x";
   EXPECT_EQ(pc::hosts::screenshot_path(dir, "rulequiz", t), dir / "rulequiz-2026-01-02-030405-3.png");
+}
+
+struct PicturesCase {
+  const char* name;
+  std::string user_dirs;  // the file's text; empty: no file
+  std::string pictures_env;  // XDG_PICTURES_DIR; empty: unset
+  std::vector<std::string> folders;  // made under home
+  std::string want;  // relative to home ("." for home itself), or absolute
+};
+
+void PrintTo(const PicturesCase& c, std::ostream* os) { *os << c.name; }
+
+class PicturesFolder : public ::testing::TestWithParam<PicturesCase> {};
+
+TEST_P(PicturesFolder, IsWhatUserDirsSaysWhenItExists) {
+  const PicturesCase& c = GetParam();
+  const tests::ScratchFolder scratch("pictures");
+  const fs::path home = scratch / "home";
+  fs::create_directories(home / ".config");
+  for (const std::string& f : c.folders) fs::create_directories(home / f);
+  if (!c.user_dirs.empty()) std::ofstream(home / ".config" / "user-dirs.dirs") << c.user_dirs;
+  const std::string home_s = home.string();
+  const std::string env_s = c.pictures_env;
+  const auto env = [&](const char* name) -> const char* {
+    if (std::string_view(name) == "HOME") return home_s.c_str();
+    if (std::string_view(name) == "XDG_PICTURES_DIR" && !env_s.empty()) return env_s.c_str();
+    return nullptr;
+  };
+  const fs::path want = c.want.front() == '/' ? fs::path(c.want) : c.want == "." ? home : home / c.want;
+  EXPECT_EQ(pc::hosts::pictures_folder(env), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PicturesFolder,
+    ::testing::Values(
+        PicturesCase{"UnderHome", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "",
+                     {"Pictures"}, "Pictures"},
+        PicturesCase{"Absolute", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"/tmp\"\n", "", {}, "/tmp"},
+        PicturesCase{"ShellEscaped", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\$1\"\n", "", {"My \"Pics\" $1"},
+                     "My \"Pics\" $1"},
+        PicturesCase{"TheLastLineWins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "",
+                     {"A", "B"}, "B"},
+        PicturesCase{"HomeItself", "XDG_PICTURES_DIR=\"$HOME\"\n", "", {}, "."},
+        PicturesCase{"MissingFolderIsHome", "XDG_PICTURES_DIR=\"$HOME/Gone\"\n", "", {}, "."},
+        PicturesCase{"UnclosedQuoteIsNoEntry", "XDG_PICTURES_DIR=\"$HOME/Pictures\n", "", {"Pictures"}, "."},
+        PicturesCase{"NoFileTheEnvironment", "", "/tmp", {}, "/tmp"},
+        PicturesCase{"TheFileWinsOverTheEnvironment", "XDG_PICTURES_DIR=\"$HOME/P\"\n", "/tmp", {"P"}, "P"},
+        PicturesCase{"NothingIsHome", "", "", {}, "."}),
+    [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
+
+// The folder is read from the file: no helper program is run, so none that
+// hangs or dribbles can keep the window waiting.
+TEST(PicturesFolder, RunsNoHelperProgram) {
+  const tests::ScratchFolder scratch("pictures-helper");
+  const fs::path bin = scratch / "bin", marker = scratch / "ran";
+  fs::create_directories(bin);
+  {
+    std::ofstream helper(bin / "xdg-user-dir");
+    helper << "#!/bin/sh\ntouch '" << marker.string() << "'\necho /tmp\n";
+  }
+  fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
+  const std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  const std::string home = scratch.path().string();
+  const auto env = [&](const char* name) -> const char* {
+    if (std::string_view(name) == "HOME") return home.c_str();
+    if (std::string_view(name) == "PATH") return path.c_str();
+    return nullptr;
+  };
+  // The real PATH too, for the old way of asking, which took the process's own.
+  const char* before = std::getenv("PATH");
+  const std::string saved = before ? before : "";
+  ::setenv("PATH", path.c_str(), 1);
+  const fs::path got = pc::hosts::pictures_folder(env);
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(fs::exists(marker)) << "a helper program was run";
+  EXPECT_EQ(got, scratch.path());
 }
 
 }  // namespace
