@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         PicturesCase{"NoFileTheEnvironment", "", "/tmp", {}, "/tmp"},
         PicturesCase{"TheFileWinsOverTheEnvironment", "XDG_PICTURES_DIR=\"$HOME/P\"\n", "/tmp", {"P"}, "P"},
         PicturesCase{"NothingIsHome", "", "", {}, "."}),
-    [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PicturesCase>& c) { return std::string(c.param.name); });
 
 // The folder is read from the file: no helper program is run, so none that
 // hangs or dribbles can keep the window waiting.
