@@ -9,7 +9,7 @@ namespace {
 struct KeyCase {
   const char* name;
   const char* code;  // KeyboardEvent.code
-  const char* key;   // KeyboardEvent.key
+  const char* key;  // KeyboardEvent.key
   pc::Set1Key want;
 };
 
@@ -22,21 +22,20 @@ TEST_P(PageKeys, AreThePcKeysTheWindowGives) {
   EXPECT_EQ(pc::browser::set1_key(c.code, c.key), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PageKeys,
-    ::testing::Values(KeyCase{"LetterWhereTheLayoutPutsIt", "KeyQ", "a", {pc::scan::kA, false}},
-                      KeyCase{"CapitalLetter", "KeyY", "Y", {pc::scan::kY, false}},
-                      KeyCase{"LetterOfAnotherScript", "KeyN", "\xD0\xBD", {pc::scan::kN, false}},
-                      KeyCase{"DigitByPlace", "Digit1", "&", {0x02, false}},
-                      KeyCase{"Escape", "Escape", "Escape", {pc::scan::kEscape, false}},
-                      KeyCase{"Space", "Space", " ", {pc::scan::kSpace, false}},
-                      KeyCase{"F1", "F1", "F1", {pc::scan::kF1, false}},
-                      KeyCase{"F11", "F11", "F11", {pc::scan::kF11, false}},
-                      KeyCase{"GreyArrow", "ArrowUp", "ArrowUp", {pc::scan::kUp, true}},
-                      KeyCase{"KeypadDigit", "Numpad8", "8", {pc::scan::kUp, false}},
-                      KeyCase{"KeypadEnter", "NumpadEnter", "Enter", {pc::scan::kEnter, true}},
-                      KeyCase{"RightAlt", "AltRight", "AltGraph", {0x38, true}},
-                      KeyCase{"NoSuchPcKey", "Lang1", "HangulMode", {0, false}},
-                      KeyCase{"Unidentified", "", "Unidentified", {0, false}}));
+INSTANTIATE_TEST_SUITE_P(Cases, PageKeys,
+                         ::testing::Values(KeyCase{"LetterWhereTheLayoutPutsIt", "KeyQ", "a", {pc::scan::kA, false}},
+                                           KeyCase{"CapitalLetter", "KeyY", "Y", {pc::scan::kY, false}},
+                                           KeyCase{"LetterOfAnotherScript", "KeyN", "\xD0\xBD", {pc::scan::kN, false}},
+                                           KeyCase{"DigitByPlace", "Digit1", "&", {0x02, false}},
+                                           KeyCase{"Escape", "Escape", "Escape", {pc::scan::kEscape, false}},
+                                           KeyCase{"Space", "Space", " ", {pc::scan::kSpace, false}},
+                                           KeyCase{"F1", "F1", "F1", {pc::scan::kF1, false}},
+                                           KeyCase{"F11", "F11", "F11", {pc::scan::kF11, false}},
+                                           KeyCase{"GreyArrow", "ArrowUp", "ArrowUp", {pc::scan::kUp, true}},
+                                           KeyCase{"KeypadDigit", "Numpad8", "8", {pc::scan::kUp, false}},
+                                           KeyCase{"KeypadEnter", "NumpadEnter", "Enter", {pc::scan::kEnter, true}},
+                                           KeyCase{"RightAlt", "AltRight", "AltGraph", {0x38, true}},
+                                           KeyCase{"NoSuchPcKey", "Lang1", "HangulMode", {0, false}},
+                                           KeyCase{"Unidentified", "", "Unidentified", {0, false}}));
 
 }  // namespace
