@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pc/graphics.h"
 #include "hosts/headless/headless.h"
+#include "pc/graphics.h"
 #include "rulequiz/screen_files.h"
-#include "signquiz/state.h"
 #include "signquiz/signs/image_store.h"
+#include "signquiz/state.h"
 
 namespace fuzzing {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/graphics.h"
 #include "hosts/headless/headless.h"
+#include "pc/graphics.h"
 
 namespace {
 

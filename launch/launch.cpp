@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "launch/data_search.h"
 #include "hosts/process.h"
-#include "hosts/window/sdl_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/window/sdl_host.h"
+#include "launch/data_search.h"
 
 namespace pc::hosts {
 

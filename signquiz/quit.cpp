@@ -4,9 +4,9 @@
 #include "pc/dos.h"
 #include "pc/graphics.h"
 #include "pc/text_video.h"
+#include "signquiz/mouse.h"
 #include "signquiz/state.h"
 #include "signquiz/timing.h"
-#include "signquiz/mouse.h"
 
 namespace signquiz {
 

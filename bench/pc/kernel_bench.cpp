@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/graphics.h"
 #include "hosts/headless/headless.h"
+#include "pc/graphics.h"
 #include "pc/render.h"
 
 namespace {

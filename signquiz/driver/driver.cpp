@@ -5,13 +5,13 @@
 #include "pc/graphics.h"
 #include "signquiz/driver/boxes.h"
 #include "signquiz/driver/questions.h"
-#include "signquiz/state.h"
-#include "signquiz/timing.h"
-#include "signquiz/pointer/keyboard_select.h"
 #include "signquiz/mouse.h"
+#include "signquiz/pointer/keyboard_select.h"
 #include "signquiz/pointer/mouse_select.h"
 #include "signquiz/signs/boards.h"
 #include "signquiz/signs/image_store.h"
+#include "signquiz/state.h"
+#include "signquiz/timing.h"
 
 namespace signquiz {
 

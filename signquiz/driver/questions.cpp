@@ -5,11 +5,11 @@
 #include "pc/dos.h"
 #include "pc/graphics.h"
 #include "signquiz/driver/boxes.h"
-#include "signquiz/state.h"
-#include "signquiz/timing.h"
 #include "signquiz/signs/boards.h"
 #include "signquiz/signs/catalogue.h"
 #include "signquiz/signs/image_store.h"
+#include "signquiz/state.h"
+#include "signquiz/timing.h"
 
 namespace signquiz {
 

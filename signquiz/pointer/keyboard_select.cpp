@@ -3,9 +3,9 @@
 #include "pc/bios_keyboard.h"
 #include "pc/graphics.h"
 #include "signquiz/quit.h"
+#include "signquiz/signs/image_store.h"
 #include "signquiz/state.h"
 #include "signquiz/timing.h"
-#include "signquiz/signs/image_store.h"
 
 namespace signquiz {
 

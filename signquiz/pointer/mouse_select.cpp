@@ -2,13 +2,13 @@
 
 #include "pc/bios_keyboard.h"
 #include "pc/graphics.h"
-#include "signquiz/quit.h"
-#include "signquiz/state.h"
-#include "signquiz/timing.h"
-#include "signquiz/pointer/keyboard_select.h"
 #include "signquiz/mouse.h"
+#include "signquiz/pointer/keyboard_select.h"
+#include "signquiz/quit.h"
 #include "signquiz/signs/catalogue.h"
 #include "signquiz/signs/image_store.h"
+#include "signquiz/state.h"
+#include "signquiz/timing.h"
 
 namespace signquiz {
 

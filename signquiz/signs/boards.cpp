@@ -1,9 +1,9 @@
 #include "signquiz/signs/boards.h"
 
 #include "pc/graphics.h"
-#include "signquiz/state.h"
 #include "signquiz/signs/catalogue.h"
 #include "signquiz/signs/image_store.h"
+#include "signquiz/state.h"
 
 namespace signquiz {
 

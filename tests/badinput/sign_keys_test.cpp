@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "pc/bios_keyboard.h"
 #include "hosts/headless/headless.h"
+#include "pc/bios_keyboard.h"
 #include "signquiz/driver/driver.h"
 #include "signquiz/state.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.h"
 #include "hosts/headless/headless.h"
+#include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/text_video.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/bios_keyboard.h"
 #include "hosts/headless/headless.h"
+#include "pc/bios_keyboard.h"
 #include "pc/machine.h"
 
 namespace {

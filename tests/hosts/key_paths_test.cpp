@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios_keyboard.h"
-#include "hosts/window/keyboard.h"
 #include "hosts/terminal/key_parser.h"
+#include "hosts/window/keyboard.h"
+#include "pc/bios_keyboard.h"
 
 namespace {
 

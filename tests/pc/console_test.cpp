@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/headless.h"
 #include "pc/bios_keyboard.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
-#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/text_video.h"
 #include "tests/support/scratch_folder.h"

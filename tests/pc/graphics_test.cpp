@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "pc/graphics.h"
 #include "hosts/headless/headless.h"
+#include "pc/graphics.h"
 #include "pc/render.h"
 
 namespace {

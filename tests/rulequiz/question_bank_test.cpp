@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "pc/dos.h"
 #include "hosts/headless/headless.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"

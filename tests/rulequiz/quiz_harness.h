@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios_keyboard.h"
 #include "hosts/headless/headless.h"
+#include "pc/bios_keyboard.h"
 #include "pc/machine.h"
 #include "tests/support/scratch_folder.h"
 

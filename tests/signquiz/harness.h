@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios_keyboard.h"
 #include "hosts/headless/headless.h"
+#include "pc/bios_keyboard.h"
 #include "pc/machine.h"
 #include "signquiz/state.h"
 #include "tests/support/scratch_folder.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/dos.h"
 #include "hosts/headless/headless.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "signquiz/signs/catalogue.h"
 #include "tests/signquiz/harness.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/graphics.h"
 #include "hosts/headless/headless.h"
+#include "pc/graphics.h"
 #include "pc/machine.h"
 #include "signquiz/timing.h"
 #include "tests/signquiz/harness.h"

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "hosts/headless/headless.h"
-#include "signquiz/driver/driver.h"
 #include "rulequiz/driver.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
+#include "signquiz/driver/driver.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "pc/graphics.h"
 #include "hosts/headless/headless.h"
+#include "pc/graphics.h"
 
 int main(int argc, char** argv) {
   const char* out = argc > 1 ? argv[1] : "kernel-sheet.png";

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/graphics.h"
 #include "hosts/headless/headless.h"
+#include "pc/graphics.h"
 #include "pc/machine.h"
 #include "pc/render.h"
 #include "signquiz/signs/catalogue.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "hosts/headless/headless.h"
 #include "pc/bios_keyboard.h"
 #include "pc/clock.h"
 #include "pc/graphics.h"
-#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/text_video.h"
 
