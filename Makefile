@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps test-deps browser-test-deps configure configure-for-use build test run rules install uninstall deb web serve bench figures \
-	signs-sheet test-sanitize fuzz clean
+	signs-sheet test-sanitize fuzz check-deps format-check clean
 
 all: build
 
@@ -105,6 +105,13 @@ fuzz: deps build
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUIZ_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/\(.*\)_fuzz.cpp/fuzz_\1/')
 	@tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+# The layout of every C and C++ source, as .clang-format says (tools/check-format.sh).
+check-deps:
+	@tools/ensure-packages.sh tools/packages-check.txt
+
+format-check: check-deps
+	@tools/check-format.sh
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz build-deb build-web
