@@ -60,7 +60,7 @@ fs::path home_folder(const Environment& env) {
 fs::path pictures_folder(const Environment& given) {
   const Environment env = given ? given : [](const char* name) -> const char* { return std::getenv(name); };
   std::error_code ec;
-  const fs::path home = home_folder(env);
+  fs::path home = home_folder(env);  // not const: returned by move
   const char* config_home = env("XDG_CONFIG_HOME");
   const fs::path config = config_home != nullptr && *config_home == '/' ? fs::path(config_home) : home / ".config";
   std::optional<fs::path> asked = user_dirs_entry(config / "user-dirs.dirs", "XDG_PICTURES_DIR", home);

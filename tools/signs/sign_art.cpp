@@ -682,7 +682,7 @@ void write_sources(const Unpacked& images, const std::filesystem::path& dir, Dia
     }
     return true;
   };
-  auto emit = [&](std::string_view name, Kind kind, const Image& im, std::vector<std::string> comments) {
+  auto emit = [&](std::string_view name, Kind kind, const Image& im, const std::vector<std::string>& comments) {
     const auto path = dir / name;
     if (spellable(im, path.string())) write_text(path, format_art(kind, im, comments, legend), diags);
   };

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         }
       std::uint8_t* out = &rgba[static_cast<std::size_t>(y * size + x) * 4];
       if (lit == 0) continue;
-      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<std::uint8_t>(sum[ch] / lit + 0.5);
+      for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<std::uint8_t>(std::lround(sum[ch] / lit));
       out[3] = static_cast<std::uint8_t>(255 * lit / (kSamples * kSamples));
     }
   if (!write_rgba_png(argv[4], size, rgba)) {
