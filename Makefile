@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps test-deps browser-test-deps configure configure-for-use build test run rules install uninstall deb web serve bench figures \
-	signs-sheet test-sanitize fuzz check-deps format-check clean
+	signs-sheet test-sanitize fuzz check-deps format-check tidy clean
 
 all: build
 
@@ -106,12 +106,17 @@ fuzz: deps build
 	@cmake --build build-fuzz -j $(JOBS) --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/\(.*\)_fuzz.cpp/fuzz_\1/')
 	@tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
-# The layout of every C and C++ source, as .clang-format says (tools/check-format.sh).
+# The layout of every C and C++ source, as .clang-format says (tools/check-format.sh),
+# and the lint of the product code, as .clang-tidy says (tools/check-tidy.sh: a
+# configured build folder is enough).
 check-deps:
 	@tools/ensure-packages.sh tools/packages-check.txt
 
 format-check: check-deps
 	@tools/check-format.sh
+
+tidy: check-deps configure-for-use
+	@JOBS=$(JOBS) tools/check-tidy.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz build-deb build-web
