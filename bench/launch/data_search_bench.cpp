@@ -14,7 +14,9 @@ void BM_data_folders_xdg_entries(benchmark::State& state) {
   for (int i = 0; i < n; ++i) dirs += (dirs.empty() ? "/d" : ":/d") + std::to_string(i % (n / 2));
   pc::hosts::SearchPlaces p;
   p.current = "/cwd";
-  p.env = [&dirs](const char* name) -> const char* { return std::string(name) == "XDG_DATA_DIRS" ? dirs.c_str() : nullptr; };
+  p.env = [&dirs](const char* name) -> const char* {
+    return std::string(name) == "XDG_DATA_DIRS" ? dirs.c_str() : nullptr;
+  };
   for (auto _ : state) benchmark::DoNotOptimize(pc::hosts::data_folders(p));
   state.SetComplexityN(n);
 }

@@ -51,8 +51,9 @@ Set1Key by_position(SDL_Scancode sc) {
     case SDL_SCANCODE_APOSTROPHE: return {0x28, false};
     case SDL_SCANCODE_GRAVE: return {0x29, false};
     case SDL_SCANCODE_LSHIFT: return {0x2A, false};
+    // NOLINTNEXTLINE(bugprone-branch-clone): two system keys, one PC key
     case SDL_SCANCODE_BACKSLASH: return {0x2B, false};
-    case SDL_SCANCODE_NONUSHASH: return {0x2B, false};  // the ISO key beside Enter
+    case SDL_SCANCODE_NONUSHASH: return {0x2B, false};  // the ISO key beside Enter is the PC's backslash key
     case SDL_SCANCODE_Z: return {0x2C, false};
     case SDL_SCANCODE_X: return {0x2D, false};
     case SDL_SCANCODE_C: return {0x2E, false};

@@ -26,11 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Utf8Letters", "/home/zo\u00eb/\u65e5\u672c", "/home/zo\u00eb/\u65e5\u672c"},
                       Case{"C0AndDelete", "a\x1b[2J\x07\tb\x7f", "a?[2J??b?"},
                       // U+009B is CSI to a terminal, as is the lone byte 9Bh to an 8-bit one.
-                      Case{"C1EncodedAndRaw", "a\u009b2Jb\x9b" "c", "a?2Jb?c"},
-                      Case{"Overlong", "a\xc0\xafz", "a??z"},
+                      Case{"C1EncodedAndRaw", "a\u009b2Jb\x9b_", "a?2Jb?_"}, Case{"Overlong", "a\xc0\xafz", "a??z"},
                       Case{"Surrogate", "a\xed\xa0\x80z", "a???z"},
-                      Case{"BeyondUnicode", "a\xf5\x80\x80\x80z", "a????z"},
-                      Case{"CutShort", "a\xe2\x82", "a??"},
+                      Case{"BeyondUnicode", "a\xf5\x80\x80\x80z", "a????z"}, Case{"CutShort", "a\xe2\x82", "a??"},
                       Case{"Empty", "", ""}));
 
 TEST(Printable, CutsByCharactersAndMarksTheCut) {

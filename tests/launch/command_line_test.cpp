@@ -74,17 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--data", "/no/such/folder"},
                  Action::Usage,
                  "signquiz: --data /no/such/folder: no such folder"},
-        LineCase{"DataOfADevice", false, {"--data", "/dev/null"}, Action::Usage,
-                 "signquiz: --data /dev/null: not a folder"},
+        LineCase{
+            "DataOfADevice", false, {"--data", "/dev/null"}, Action::Usage, "signquiz: --data /dev/null: not a folder"},
         // As getopt has it: "--" ends the options, and what follows is an argument.
         LineCase{"DoubleDashAlone", false, {"--"}, Action::Run, ""},
         LineCase{"DoubleDashAfterAnOption", false, {"--fullscreen", "--"}, Action::Run, "", true},
-        LineCase{"DoubleDashThenAnOption", false, {"--", "--help"}, Action::Usage,
-                 "signquiz: unexpected argument '--help'"},
+        LineCase{
+            "DoubleDashThenAnOption", false, {"--", "--help"}, Action::Usage, "signquiz: unexpected argument '--help'"},
         // What the line repeats of the command line cannot drive the terminal.
-        LineCase{"ControlBytesInAnOption", false, {"--fr\x1b]0;X\x07ob"}, Action::Usage,
+        LineCase{"ControlBytesInAnOption",
+                 false,
+                 {"--fr\x1b]0;X\x07ob"},
+                 Action::Usage,
                  "signquiz: unknown option '--fr?]0;X?ob'"},
-        LineCase{"ControlBytesInTheDataFolder", false, {"--data=/tmp/\x1b[2J"}, Action::Usage,
+        LineCase{"ControlBytesInTheDataFolder",
+                 false,
+                 {"--data=/tmp/\x1b[2J"},
+                 Action::Usage,
                  "signquiz: --data /tmp/?[2J: no such folder"}));
 
 TEST(CommandLine, AFileOrAFifoAsTheDataFolderIsNotAFolder) {

@@ -163,7 +163,8 @@ TEST(DataFolders, ALongXdgDataDirsKeepsItsOrderEachOnce) {
 }
 
 TEST(LookedForLine, NamesTheFilesAndShowsEachFolderSafely) {
-  const std::vector<fs::path> folders = {"/home/zo\u00eb/data", "/tmp/\x1b]0;X\x07\x1b[2J", "/" + std::string(500, 'x')};
+  const std::vector<fs::path> folders = {"/home/zo\u00eb/data", "/tmp/\x1b]0;X\x07\x1b[2J",
+                                         "/" + std::string(500, 'x')};
   const std::string line = pc::hosts::looked_for_line({"SCREEN1", "SCREEN2"}, folders);
   EXPECT_EQ(line.rfind("SCREEN1 and SCREEN2 looked for in: /home/zo\u00eb/data, /tmp/?]0;X??[2J, /xxx", 0), 0u) << line;
   EXPECT_EQ(line.find('\x1b'), std::string::npos);

@@ -197,8 +197,7 @@ TEST(TryAgain, KeysOtherThanYAndNDoNothingEscapeAmongThem) {
 // the try-again prompt. It says when each key acts, and each moment bears it
 // out: Escape leaves while a question waits for its answer, goes on like any
 // key after a wrong one, and does nothing at the prompt, where Y and N act.
-const std::string kLegend =
-    "  Answering a question:  1 to 5  choose   Esc  leave     Try again ?  Y  or  N  ";
+const std::string kLegend = "  Answering a question:  1 to 5  choose   Esc  leave     Try again ?  Y  or  N  ";
 
 TEST(Legend, IsTrueAtEveryMomentItIsOnView) {
   QuizRun run;

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/window/sdl_host.h"
 #include "pc/bios_keyboard.h"
 #include "pc/graphics.h"
-#include "hosts/window/sdl_host.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/text_video.h"

@@ -79,7 +79,9 @@ const std::vector<Case>& cases() {
       {"DCS, APC, PM and SOS strings are no keys",
        "\x1bP1$r0m\x1b\\1\x1b_x5\x1b\\\x1b^y\x07\x1bXn\x1b\\2",
        {k(2, 0x0231), k(3, 0x0332)}},
-      {"an ESC breaks a string off and starts its own sequence", "\x1b]11;rgb:00\x1b[Ay", {k(0x48, 0x4800), k(21, 0x1579)}},
+      {"an ESC breaks a string off and starts its own sequence",
+       "\x1b]11;rgb:00\x1b[Ay",
+       {k(0x48, 0x4800), k(21, 0x1579)}},
       {"a bracketed paste's body is no keys", "\x1b[200~12 yes\r\x1b[201\x1b[201~5", {k(6, 0x0635)}},
       {"the keypad in application mode: digits and * + - . / and Enter",
        "\x1bOq\x1bOu\x1bOp\x1bOy\x1bOj\x1bOk\x1bOm\x1bOn\x1bOo\x1bOM\x1bOX",
@@ -144,9 +146,12 @@ TEST(KeyParser, WhatIsPendingWhenTheWaitEnds) {
     std::string bytes;
     std::vector<PcKey> keys;
   } cases[] = {
-      {"a lone Escape", "\x1b", {k(1, 0x011B)}},       {"Escape after a key", "5\x1b", {k(6, 0x0635), k(1, 0x011B)}},
-      {"Alt+[ (no word)", "\x1b[", {k(0x1A, 0x0000)}}, {"Alt+O", "\x1bO", {k(0x18, 0x1800)}},
-      {"a sequence broken off", "\x1b[1;5", {}},       {"half a character", "\xe2\x82", {}},
+      {"a lone Escape", "\x1b", {k(1, 0x011B)}},
+      {"Escape after a key", "5\x1b", {k(6, 0x0635), k(1, 0x011B)}},
+      {"Alt+[ (no word)", "\x1b[", {k(0x1A, 0x0000)}},
+      {"Alt+O", "\x1bO", {k(0x18, 0x1800)}},
+      {"a sequence broken off", "\x1b[1;5", {}},
+      {"half a character", "\xe2\x82", {}},
       {"Alt+P, not the start of a string", "\x1bP", {k(0x19, 0x1900)}},
       {"half a mouse report", "\x1b[M 1", {}},
   };

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "pc/graphics.h"
-#include "tools/signs/sign_art.h"
 #include "tests/support/scratch_folder.h"
+#include "tools/signs/sign_art.h"
 
 namespace {
 
