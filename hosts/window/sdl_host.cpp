@@ -1,7 +1,6 @@
 #include "hosts/window/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -14,18 +13,15 @@
 #include <string>
 #include <vector>
 
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#include <dlfcn.h>
-
 #include "hosts/clock.h"
 #include "hosts/picture/scale.h"
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
 #include "hosts/png_file.h"
 #include "hosts/process.h"
-#include "hosts/window/keyboard.h"
 #include "hosts/user_folders.h"
+#include "hosts/window/keyboard.h"
+#include "hosts/window/x11_mapping.h"
 #include "pc/machine.h"
 #include "pc/render.h"
 
@@ -50,49 +46,15 @@ void end_if_signalled() {
   if (g_ending_signal != 0) throw ProgramExit{128 + g_ending_signal};
 }
 
-// A function of the Xlib that SDL has loaded, or null where none is (nothing
-// here links Xlib itself).
-template <typename Fn>
-Fn loaded_xlib_function(const char* name) {
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (xlib == nullptr) return nullptr;
-  void* found = dlsym(xlib, name);
-  dlclose(xlib);  // SDL keeps its own reference
-  Fn fn = nullptr;
-  if (found != nullptr) std::memcpy(&fn, &found, sizeof fn);
-  return fn;
-}
-
-// Under X11, SDL's own show waits, with no bound, for the server to report the
-// window mapped; a window manager that never maps it (seen with one starting up
-// as the window came) would leave the program there for ever, deaf to signals
-// and to closing. The window is mapped here instead and the program goes on: the
-// report comes as an event like any other, and tells SDL the window is shown.
-// False where this is not X11 (SDL's own show is used there).
-bool map_without_waiting(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  const auto map_raised = loaded_xlib_function<int (*)(Display*, Window)>("XMapRaised");
-  const auto flush = loaded_xlib_function<int (*)(Display*)>("XFlush");
-  if (map_raised == nullptr || flush == nullptr) return false;
-  map_raised(info.info.x11.display, info.info.x11.window);
-  flush(info.info.x11.display);
-  return true;
-}
-
 class WindowHost final : public Host {
  public:
   // `hold_until_exposed`: the window system keeps no contents of its own for the
   // window (X11), so nothing handed over before its first expose is seen.
-  // `mapped_here`: the window was mapped with map_without_waiting, and is mapped
-  // again while no report of it comes (a window manager busy starting may lose
-  // the first request).
+  // `mapping`: how the window was shown, mapped again while no report of it comes.
   // `program` names its screenshots.
-  WindowHost(SDL_Window* window, bool hold_until_exposed, bool mapped_here, std::string program)
+  WindowHost(SDL_Window* window, bool hold_until_exposed, WindowMapping mapping, std::string program)
       : window_(window),
-        awaiting_map_(mapped_here),
-        mapped_at_ns_(clock_.now().epoch_ns),
+        mapping_(mapping),
         exposed_(!hold_until_exposed),
         title_(SDL_GetWindowTitle(window)),
         program_(std::move(program)) {}
@@ -107,7 +69,7 @@ class WindowHost final : public Host {
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     for (;;) {
       end_if_signalled();
-      map_again_if_unreported();
+      mapping_.again_if_unreported(clock_.now().epoch_ns);
       restore_title_when_due();
       refresh_blink(m);
       // Blinking turns on tick boundaries, which are the deadlines the machine gives.
@@ -167,16 +129,6 @@ class WindowHost final : public Host {
     if (title_until_ns_ == 0 || clock_.now().epoch_ns < title_until_ns_) return;
     title_until_ns_ = 0;
     SDL_SetWindowTitle(window_, title_.c_str());
-  }
-
-  void map_again_if_unreported() {
-    if (!awaiting_map_) return;
-    constexpr std::int64_t kMapAgainNs = 1'000'000'000;
-    const std::int64_t t = clock_.now().epoch_ns;
-    if (t - mapped_at_ns_ < kMapAgainNs) return;
-    mapped_at_ns_ = t;
-    if (++maps_ >= 5) awaiting_map_ = false;
-    map_without_waiting(window_);
   }
 
   // Blinking turns on tick boundaries: a turn that shows is painted.
@@ -391,7 +343,7 @@ class WindowHost final : public Host {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
-            awaiting_map_ = false;
+            mapping_.reported();
             contents_lost_ = true;
             return Delivered::Nothing;
           default: return Delivered::Nothing;
@@ -424,9 +376,7 @@ class WindowHost final : public Host {
 
   SDL_Window* window_ = nullptr;
   hosts::WallClock clock_;
-  bool awaiting_map_ = false;  // mapped here, and no word yet that it is
-  std::int64_t mapped_at_ns_ = 0;
-  int maps_ = 1;
+  WindowMapping mapping_;
 
   // The machine's screen as 0xRRGGBB pixels, kept up to date band by band.
   Source source_;
@@ -462,29 +412,6 @@ Size desktop_size() {
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
   return {};
-}
-
-// SDL wakes its own wait by sending the window a message through a second X
-// connection. When the window is closed and destroyed before the server has taken
-// that message, the server answers BadWindow on that connection, and Xlib's
-// default handler would end the program with status 1 as it shuts down. Such a
-// message has nowhere to go and nothing is lost: that one error is let pass, and
-// every other goes to the handler that was there before. Set before SDL starts,
-// since SDL puts back the handler it found when it shuts the connections down.
-using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
-XErrorHandlerFn g_previous_x_error_handler = nullptr;
-
-int on_x_error(Display* display, XErrorEvent* e) {
-  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
-  return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, e) : 0;
-}
-
-// Through the Xlib that SDL has loaded; nothing is done when there is none.
-void let_late_window_messages_pass() {
-  const auto set_handler = loaded_xlib_function<XErrorHandlerFn (*)(XErrorHandlerFn)>("XSetErrorHandler");
-  if (set_handler == nullptr) return;
-  const XErrorHandlerFn before = set_handler(on_x_error);
-  if (before != on_x_error) g_previous_x_error_handler = before;
 }
 
 // The environment's value, shown on one line: control characters as '?'.
@@ -571,8 +498,7 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
     SDL_Quit();
     return 1;
   }
-  const bool mapped_here = map_without_waiting(window);
-  if (!mapped_here) SDL_ShowWindow(window);
+  const WindowMapping mapping(window, hosts::WallClock::epoch_ns());
   SDL_SetWindowMinimumSize(window, 160, 120);
   SDL_StopTextInput();
 
@@ -586,7 +512,7 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
   } closer{window};
   Machine m;
   m.file_dir = options.data_dir;
-  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapped_here, options.program);
+  WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapping, options.program);
   return run_program(m, host, entry);
 }
 
