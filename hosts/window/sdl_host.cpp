@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,9 @@
 #include "hosts/picture/scale.h"
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
-#include "hosts/png_file.h"
 #include "hosts/process.h"
-#include "hosts/user_folders.h"
 #include "hosts/window/keyboard.h"
+#include "hosts/window/screenshot.h"
 #include "hosts/window/x11_mapping.h"
 #include "pc/machine.h"
 #include "pc/render.h"
@@ -97,30 +95,10 @@ class WindowHost final : public Host {
  private:
   enum class Delivered : std::uint8_t { Nothing, Motion, Discrete };
 
-  // Ctrl+F12: the picture as the window shows it (the 4:3 picture, scaled by
-  // the same sharp scaler, without the bars) into a PNG file in the user's
-  // pictures folder; the title says where for a few seconds.
+  // Ctrl+F12; the title says what came of it for a few seconds.
   void save_screenshot() {
-    const int w = plan_.dest.width_px, h = plan_.dest.height_px;
-    std::string said;
-    if (w > 0 && h > 0 && !source_.pixels().empty()) {
-      std::vector<std::uint32_t> picture(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      scale_region(source_.pixels().data(), source_.size().width_px, taps_, 0, w, 0, h, picture.data(), w);
-      const std::time_t t = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&t, &local);
-      const auto path = pc::hosts::screenshot_path(pc::hosts::pictures_folder(), program_, local);
-      // Under another name until it is whole: a viewer never opens half a picture.
-      auto part = path;
-      part += ".part";
-      std::error_code ec;
-      const bool saved = pc::hosts::write_rgb_png(part, w, h, picture.data(), static_cast<std::size_t>(w)) &&
-                         (std::filesystem::rename(part, path, ec), !ec);
-      if (!saved) std::filesystem::remove(part, ec);
-      said = (saved ? "saved " : "could not save ") + path.string();
-    } else {
-      said = "nothing to save yet";
-    }
+    const std::string said =
+        sdl::save_screenshot(source_, taps_, {plan_.dest.width_px, plan_.dest.height_px}, program_);
     SDL_SetWindowTitle(window_, (title_ + ": " + said).c_str());
     title_until_ns_ = clock_.now().epoch_ns + kTitleMessageNs;
   }
