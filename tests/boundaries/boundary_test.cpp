@@ -1,7 +1,8 @@
 // The layers' boundaries, read from the sources as text: includes run downward
 // (programs, launch/, hosts/, pc/), and within a program from its flow to what
 // is program-wide; SDL only in the window host, termios only in the terminal
-// host, emscripten only in the page host; the programs talk only to the
+// host, emscripten only in the page host, X11 headers and dlopen only in the
+// window host's X11 file (x11_mapping.cpp); the programs talk only to the
 // emulated PC's services (no host, no machine internals, no system call, file,
 // stream, clock, thread or environment of their own). Each rule is shown to
 // fire by a fixture of its own.
@@ -38,6 +39,9 @@ bool program_not_main(const std::string& rel) {
   return under_any(rel, kPrograms) && file != "main.cpp" && file != "web_main.cpp";
 }
 
+// The one file that reaches the Xlib SDL has loaded, by hand.
+constexpr const char* kWindowX11File = "hosts/window/x11_mapping.cpp";
+
 struct Rule {
   const char* name;  // also the fixture's folder
   bool (*applies)(const std::string& rel);
@@ -67,6 +71,9 @@ const std::vector<Rule>& rules() {
       {"termios-outside-the-terminal-host",
        [](const std::string& rel) { return under_any(rel, kProduct) && !under(rel, "hosts/terminal"); },
        std::regex(R"(#\s*include\s*<(termios|pty|sys/ioctl)\.h>)")},
+      {"x11-outside-the-window-x11-file",
+       [](const std::string& rel) { return under_any(rel, kProduct) && rel != kWindowX11File; },
+       std::regex(R"(#\s*include\s*[<"](X11/|dlfcn\.h)|\bdlopen\s*\()")},
       // Includes run downward: programs, then launch/, then hosts/, then pc/.
       {"pc-reaches-up", [](const std::string& rel) { return under(rel, "pc"); },
        std::regex(R"(#\s*include\s*"(hosts|launch|signquiz|rulequiz|common)/)")},
