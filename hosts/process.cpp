@@ -1,13 +1,29 @@
 #include "hosts/process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include "pc/host.h"
+
 namespace pc::hosts {
+
+namespace {
+
+// The first ending signal that came since the handlers went in.
+volatile sig_atomic_t g_ending_signal = 0;
+
+void on_ending_signal(int sig) {
+  if (g_ending_signal == 0) g_ending_signal = sig;
+}
+
+// At its default action, which ends the process: neither ignored nor handled by
+// whoever started us or by the caller.
+bool at_default(const struct sigaction& sa) { return sa.sa_handler == SIG_DFL && (sa.sa_flags & SA_SIGINFO) == 0; }
+
+}  // namespace
 
 void prepare_standard_descriptors() {
   // Lowest first: open() takes the lowest free descriptor, which is then the one
@@ -22,14 +38,53 @@ void prepare_standard_descriptors() {
   }
   // A caller's own handler stays; the default action (the end of the program) goes.
   struct sigaction before {};
-  if (::sigaction(SIGPIPE, nullptr, &before) == 0 && before.sa_handler == SIG_DFL &&
-      (before.sa_flags & SA_SIGINFO) == 0)
-    ::signal(SIGPIPE, SIG_IGN);
+  if (::sigaction(SIGPIPE, nullptr, &before) == 0 && at_default(before)) ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool set_in_environment(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
+}
+
+EndingSignals::EndingSignals() {
+  g_ending_signal = 0;
+  struct sigaction ours {};
+  ours.sa_handler = on_ending_signal;
+  ::sigemptyset(&ours.sa_mask);
+  // No SA_RESTART: a poll or a write blocked when the signal comes returns EINTR.
+  ours.sa_flags = static_cast<int>(SA_RESETHAND);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    struct sigaction before {};
+    if (::sigaction(kEndingSignals[i], nullptr, &before) != 0 || !at_default(before)) continue;
+    installed_[i] = ::sigaction(kEndingSignals[i], &ours, &previous_[i]) == 0;
+  }
+}
+
+EndingSignals::~EndingSignals() { restore(); }
+
+void EndingSignals::restore() {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (installed_[i]) ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    installed_[i] = false;
+  }
+}
+
+int EndingSignals::pending() { return g_ending_signal; }
+
+void EndingSignals::throw_if_signalled() {
+  if (const int sig = g_ending_signal; sig != 0) throw ProgramExit{128 + sig};
+}
+
+int EndingSignals::end(int status) {
+  // Put back first, read after: a signal that comes in between meets its
+  // default action and ends the process itself.
+  restore();
+  const int sig = g_ending_signal;
+  if (sig == 0) return status;
+  g_ending_signal = 0;
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+  return 128 + sig;
 }
 
 }  // namespace pc::hosts

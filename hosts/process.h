@@ -1,8 +1,13 @@
 // What a host that runs as a real process does first, before it opens anything:
 // descriptors 0, 1 and 2 are made to be something, and a reader that has gone
-// away cannot kill the program.
+// away cannot kill the program. And how such a process ends by a signal: the one
+// list of the signals that end it, each turned into the program's unwinding at
+// the host's next wait.
 #pragma once
 
+#include <signal.h>
+
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -24,5 +29,48 @@ void prepare_standard_descriptors();
 
 // Whether the environment gives `name` a value that is not empty.
 bool set_in_environment(const char* name);
+
+// The signals whose default action ends the process and that come from outside
+// it at any moment: a user, a shell, a session going, a limit reached. Every
+// real-process host turns them into the same unwinding at its next wait, so the
+// window or the terminal is restored before the process ends by the signal.
+// SIGPIPE is not among them: prepare_standard_descriptors ignores it, and a write
+// to a reader that has gone fails instead. The faults (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGTRAP, SIGSYS) are not either: they come from the program's
+// own instruction and cannot wait for a wait.
+inline constexpr std::array<int, 11> kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM, SIGUSR1,
+                                                       SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
+// While it lives, each of kEndingSignals that was at its default action only
+// notes that it came; a signal the caller ignores (nohup, a shell's background
+// job) or handles stays theirs. The handlers reset themselves once run, so a
+// second signal of the kind ends the process at once, and they leave system
+// calls interrupted (EINTR), so a blocking wait returns. One at a time.
+class EndingSignals {
+ public:
+  EndingSignals();
+  // Puts back the dispositions it found, unless end() has.
+  ~EndingSignals();
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+  // The first ending signal that came, or 0. Async-signal-safe.
+  static int pending();
+  // Throws ProgramExit{128 + n} once signal n has come. Every wait of a host
+  // calls it, before it blocks and after it wakes.
+  static void throw_if_signalled();
+
+  // Called once the host has restored what it took: the dispositions go back as
+  // they were found; then, when an ending signal came, the process ends by it (at
+  // its default action, raised again), or 128 + n should it still run. Otherwise
+  // `status`.
+  int end(int status);
+
+ private:
+  void restore();
+
+  std::array<struct sigaction, kEndingSignals.size()> previous_{};
+  std::array<bool, kEndingSignals.size()> installed_{};
+};
 
 }  // namespace pc::hosts

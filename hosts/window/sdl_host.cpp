@@ -1,7 +1,6 @@
 #include "hosts/window/sdl_host.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -31,19 +30,6 @@ using namespace pc::picture;
 
 namespace {
 
-// An ending signal (SIGTERM, SIGHUP, SIGINT) only sets this; the waits, which
-// wake at every tick boundary, end the program from there, so the window is
-// closed and SDL shut down before the signal is raised again.
-volatile sig_atomic_t g_ending_signal = 0;
-
-void on_ending_signal(int sig) { g_ending_signal = sig; }
-
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-void end_if_signalled() {
-  if (g_ending_signal != 0) throw ProgramExit{128 + g_ending_signal};
-}
-
 class WindowHost final : public Host {
  public:
   // `hold_until_exposed`: the window system keeps no contents of its own for the
@@ -66,7 +52,9 @@ class WindowHost final : public Host {
 
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     for (;;) {
-      end_if_signalled();
+      // An ending signal ends the program from here: the wait wakes at every
+      // tick boundary, and a signal cuts SDL's own wait short.
+      hosts::EndingSignals::throw_if_signalled();
       mapping_.again_if_unreported(clock_.now().epoch_ns);
       restore_title_when_due();
       refresh_blink(m);
@@ -498,29 +486,15 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
 
 int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options) {
   pc::hosts::prepare_standard_descriptors();
-  // SDL's own handlers would turn these into a quit event, which is how closing the
-  // window ends the program, with status 0. Ours end it as the signal does.
+  // SDL's own handlers would turn SIGINT and SIGTERM into a quit event, which is
+  // how closing the window ends the program, with status 0. Ours end it as the
+  // signal does.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  struct sigaction ours {};
-  ours.sa_handler = on_ending_signal;
-  sigemptyset(&ours.sa_mask);
-  ours.sa_flags = static_cast<int>(SA_RESETHAND);  // a second one ends the process at once
-  struct sigaction before[std::size(kEndingSignals)]{};
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &ours, &before[i]);
-  g_ending_signal = 0;
-
+  pc::hosts::EndingSignals ending;
   const int status = run_window(title, entry, options);
-
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &before[i], nullptr);
-  if (const int sig = g_ending_signal; sig != 0) {
-    // Window closed and display handed back: now end as the signal would have.
-    g_ending_signal = 0;
-    signal(sig, SIG_DFL);
-    raise(sig);
-    return 128 + sig;
-  }
-  return status;
+  // Window closed and display handed back: now end as the signal would have.
+  return ending.end(status);
 }
 
 }  // namespace pc::sdl
