@@ -1,5 +1,7 @@
-// The terminal host: termios raw mode, the alternate screen, the signals that can
-// end or stop the program, and the wait on standard input.
+// The terminal host: termios raw mode, the alternate screen, the signals that
+// stop the program or end it by a fault, and the wait on standard input. The
+// signals that end it from outside are hosts/process.h's, noted there and acted
+// on at the next wait like any other way out.
 #include "hosts/terminal/terminal_host.h"
 
 #include <fcntl.h>
@@ -92,12 +94,16 @@ std::int64_t monotonic_ns() {
 }
 
 // Writes all of `data` unless the terminal is gone or, with a deadline (on the
-// monotonic clock; 0 for none), the terminal has not taken it by then.
+// monotonic clock; 0 for none), the terminal has not taken it by then. Without
+// one, the write is given up once an ending signal has come: a terminal that
+// takes nothing (stopped, or held by XOFF) would keep it waiting for ever, and
+// the way out has a bound of its own.
 // Async-signal-safe: write(2), poll(2) and clock_gettime(2) only.
 bool write_fully(int fd, const char* data, std::size_t size, std::int64_t deadline_ns = 0) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
+      if ((errno == EINTR || errno == EAGAIN) && deadline_ns == 0 && hosts::EndingSignals::pending() != 0) return false;
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
         int wait_ms = 100;
@@ -175,10 +181,11 @@ void wake_waiter() {
   }
 }
 
-// A signal that ends the program: restore, then let it end the program as it
-// would have (the handler was installed with SA_RESETHAND, so the signal raised
-// again is delivered with its default action once the handler returns).
-void on_ending_signal(int sig) {
+// A fault, which cannot wait for the next wait: restore here, then let it end the
+// program as it would have (the handler was installed with SA_RESETHAND, so the
+// signal raised again is delivered with its default action once the handler
+// returns).
+void on_fault(int sig) {
   const int saved_errno = errno;
   leave_terminal();
   ::raise(sig);
@@ -226,12 +233,12 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
-// Signals whose default action ends the process, crashes among them.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,
-                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,    SIGPIPE, SIGALRM, SIGUSR1,
-                                  SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// The faults: signals the program's own instruction raises, whose default action
+// ends the process. The signals that end it from outside are
+// hosts::kEndingSignals, taken in by run_in_terminal.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr std::size_t kSignalCount = std::size(kEndingSignals) + std::size(kOtherSignals);
+constexpr std::size_t kSignalCount = std::size(kFaultSignals) + std::size(kOtherSignals);
 
 ColorMode color_mode_from_environment() {
   const char* c = std::getenv("COLORTERM");
@@ -303,14 +310,13 @@ void TerminalHost::install_signals() {
   own_stack_ = ::sigaltstack(&ss, &previous_stack_) == 0;
 
   std::size_t i = 0;
-  for (const int sig : kEndingSignals) {
+  for (const int sig : kFaultSignals) {
     struct sigaction before {};
     ::sigaction(sig, nullptr, &before);
-    // A signal the caller chose to ignore (nohup, a shell's background job) or
-    // to handle stays theirs.
+    // A signal the caller chose to ignore or to handle stays theirs.
     if (before.sa_handler == SIG_DFL && (before.sa_flags & SA_SIGINFO) == 0) {
       struct sigaction sa {};
-      sa.sa_handler = on_ending_signal;
+      sa.sa_handler = on_fault;
       ::sigemptyset(&sa.sa_mask);
       sa.sa_flags = static_cast<int>(SA_RESETHAND | SA_ONSTACK);
       installed_[i] = ::sigaction(sig, &sa, &previous_[i]) == 0;
@@ -335,7 +341,7 @@ void TerminalHost::install_signals() {
 
 void TerminalHost::restore_signals() {
   std::size_t i = 0;
-  for (const int sig : kEndingSignals) {
+  for (const int sig : kFaultSignals) {
     if (installed_[i]) ::sigaction(sig, &previous_[i], nullptr);
     installed_[i++] = false;
   }
@@ -398,7 +404,8 @@ void TerminalHost::close_descriptors() {
 
 void TerminalHost::await_replies(Machine& m) {
   const std::int64_t until = monotonic_ns() + kReplyWaitNs;
-  while (awaiting_reply_ && ending_status_ == 0) {
+  // Not after an ending signal, which asks for the way out at once.
+  while (awaiting_reply_ && ending_status_ == 0 && hosts::EndingSignals::pending() == 0) {
     const std::int64_t left = until - monotonic_ns();
     if (left <= 0) break;
     pollfd p{g_shared.in, POLLIN, 0};
@@ -558,6 +565,9 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
   // typed during a pause were in the BIOS buffer at once.
   bool readable = false;
   for (;;) {
+    // Checked before anything is read, so no key is delivered after the signal;
+    // the ppoll below returns early (EINTR) when one comes while it waits.
+    hosts::EndingSignals::throw_if_signalled();
     if (g_shared.refresh != 0) refresh(m);
     const bool delivered = read_input(m, readable);
     if (ending_status_ != 0) throw ProgramExit{ending_status_};
@@ -595,12 +605,17 @@ bool usable() {
 }
 
 int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
+  // A terminal that has gone makes our writes fail, never ends the program.
+  pc::hosts::prepare_standard_descriptors();
+  // Taken before the terminal is, so that a signal from the start on finds the
+  // terminal restored by close() before the process ends by it.
+  pc::hosts::EndingSignals ending;
   Machine m;
   m.file_dir = options.data_dir;
   TerminalHost host;
   if (!host.open(m)) {
     std::fputs("cannot set up the terminal\n", stderr);
-    return 1;
+    return ending.end(1);
   }
   int status = 1;
   try {
@@ -610,7 +625,7 @@ int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
     throw;
   }
   host.close(m);
-  return status;
+  return ending.end(status);
 }
 
 }  // namespace pc::term
