@@ -28,6 +28,7 @@
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "tests/e2e/support/quiz_player.h"
+#include "tests/e2e/support/shell_checks.h"
 #include "tests/e2e/support/tmux_session.h"
 #include "tests/hosts/terminal/reference_glyphs.h"
 #include "tests/support/scratch_folder.h"
@@ -40,6 +41,8 @@ using quizplay::Cells;
 using quizplay::Policy;
 using quizplay::replay;
 using quizplay::Stop;
+using tmux::expect_shell_back;
+using tmux::stty_modes;
 
 const fs::path kBuildDir = QUIZ_BUILD_DIR;
 const std::string kProgram = RULEQUIZ_PATH;
@@ -142,19 +145,6 @@ void play(const tmux::Session& t, const std::vector<Stop>& stops, std::size_t fr
       })) << s.state;
     }
   }
-}
-
-// After the program: main screen, cursor shown, and a shell that answers.
-void expect_shell_back(const tmux::Session& t, const std::string& status) {
-  EXPECT_TRUE(t.wait_for_format("#{alternate_on}", "0")) << "still on the alternate screen";
-  EXPECT_EQ(t.format("#{cursor_flag}"), "1") << "the cursor stays hidden";
-  // The shell is reading again (a sanitizer's checks at exit can take a while):
-  // only then does Ctrl+U clear whatever was typed at it.
-  EXPECT_TRUE(t.wait_for_format("#{pane_current_command}", "bash")) << t.format("#{pane_current_command}");
-  t.keys("C-u");
-  t.shell("echo status=$? ok-$((6*7))");
-  tmux::Screen last;
-  EXPECT_TRUE(t.wait_for_text("status=" + status + " ok-42", &last)) << last.text(1) << "\n" << last.text(2);
 }
 
 TEST(RulequizInTmux, AWholeTestMatchesTheMachineScreenForScreen) {
@@ -364,18 +354,6 @@ TEST(RulequizInTmux, AFrameFullOfControlBytesChangesNothingInTheTerminal) {
 Cells title_screen() {
   const std::vector<Stop> title_run = replay(epoch_seconds(), kBuildDir, Policy{});
   return title_run.empty() ? Cells{} : title_run[0].screen;
-}
-
-// The saved modes of the pane's terminal as `stty -g` gives them, through a file.
-std::string stty_modes(const tmux::Session& t, const fs::path& file) {
-  fs::remove(file);
-  t.shell("stty -g > " + tmux::shell_quote(file.string()));
-  for (int i = 0; i < 1000 && !(fs::exists(file) && fs::file_size(file) > 0); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::ifstream in(file);
-  std::string modes;
-  std::getline(in, modes);
-  return modes;
 }
 
 tests::ScratchFolder scratch_dir(const std::string& name) { return tests::ScratchFolder("rulequiz-" + name); }
