@@ -320,6 +320,19 @@ std::optional<Geometry> XSession::window_geometry(const std::string& window_id) 
   return g;
 }
 
+bool XSession::wait_for_picture(const std::string& window_id, std::chrono::milliseconds limit) const {
+  const auto until = Clock::now() + limit;
+  do {
+    if (const auto shot = screenshot(window_id); shot && !shot->pixels.empty()) {
+      const std::uint32_t first = shot->pixels.front();
+      for (const std::uint32_t p : shot->pixels)
+        if (p != first) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (Clock::now() < until);
+  return false;
+}
+
 std::optional<Shot> XSession::screenshot(const std::string& window_id) const {
   char path_template[] = "/tmp/sdl-window-shot-XXXXXX";
   const int fd = mkstemp(path_template);

@@ -81,6 +81,9 @@ class XSession {
   // of the first, or nothing when none came.
   std::optional<std::string> visible_window(const std::string& title) const;
   std::optional<Geometry> window_geometry(const std::string& window_id) const;
+  // Waits until the window (by id) shows more than one colour, the program's first
+  // screen drawn in it; false when it did not within `limit`.
+  bool wait_for_picture(const std::string& window_id, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
   // The root window's picture, or one window's (by id).
   std::optional<Shot> screenshot(const std::string& window_id = "") const;
   // For a failure's message, when a program shows no window: whether the window
