@@ -6,16 +6,19 @@ PREFIX ?= /usr/local
 # The build's own progress is enough: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps test-deps browser-test-deps configure configure-for-use build test run rules install uninstall deb web serve bench figures \
-	signs-sheet test-sanitize fuzz check-deps format-check tidy clean
+.PHONY: all deps test-deps node-modules configure configure-for-use build test run rules install uninstall deb web serve \
+	bench figures signs-sheet test-sanitize fuzz check-deps format-check tidy clean
 
 all: build
 
 deps:
 	@tools/ensure-packages.sh tools/packages.txt
 
+# npm, for the page tests' playwright-core: the distribution's when the machine
+# has none.
 test-deps: deps
 	@tools/ensure-packages.sh tools/packages-test.txt
+	@command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
 
 # A build folder made for running only: without the tests, unless it has them already.
 configure-for-use: deps
@@ -27,14 +30,14 @@ configure: test-deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build web browser-test-deps
+# The page tests build their pages and install their node modules themselves.
+test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# What the page tests drive: playwright-core as its lock file pins it (npm from
-# the distribution when there is none), and the distribution's Chromium.
-browser-test-deps:
+# The page tests' playwright-core in $(BUILD)/node, as their fixture installs it.
+node-modules:
 	@command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
-	@cd tests/e2e/browser && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@cmake -DSOURCE=$(CURDIR)/tests/e2e/browser -DPREFIX=$(abspath $(BUILD))/node -P cmake/npm_ci.cmake >/dev/null
 
 # Each builds only its program and its data.
 run: configure-for-use
@@ -64,26 +67,27 @@ deb: deps
 	@cd build-deb && cpack -G DEB | grep -E 'generated|Error' || true
 	@ls build-deb/*.deb
 
-# build-web/: both quizzes for a web page (emscripten), their data embedded;
-# make serve shows them on 127.0.0.1.
+# $(BUILD)/web/: both quizzes for a web page (emscripten), their data embedded,
+# where the page tests' fixture builds them too; make serve shows them on 127.0.0.1.
 WEB_PORT ?= 8642
 web: configure-for-use
 	@tools/ensure-packages.sh tools/packages-web.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target sign_data screens fontc icons
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-		-DQUIZ_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+	@cmake -DNATIVE_BUILD=$(abspath $(BUILD)) -DJOBS=$(JOBS) -P cmake/build_web.cmake
 
 serve: web
 	@echo "The quizzes are at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
-	@cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 >/dev/null
+	@cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 >/dev/null
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-# The measured figures against their baselines, as one table (about two minutes).
-figures: build web browser-test-deps
-	@WEB_DIR=$(CURDIR)/build-web PAGE_FIGURES=$(CURDIR)/bench/hosts/page/page_figures.mjs $(BUILD)/figures
+# The measured figures against their baselines, as one table (about two minutes);
+# the page's from $(BUILD)/web and $(BUILD)/node.
+figures: build
+	@$(MAKE) web
+	@$(MAKE) node-modules
+	@PAGE_FIGURES=$(CURDIR)/bench/hosts/page/page_figures.mjs $(BUILD)/figures
 
 signs-sheet: build
 	@cmake --build $(BUILD) --target signs-sheet
@@ -119,4 +123,4 @@ tidy: check-deps configure-for-use
 	@JOBS=$(JOBS) tools/check-tidy.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-deb build-web
+	rm -rf $(BUILD) build-sanitize build-fuzz build-deb

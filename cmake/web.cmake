@@ -12,7 +12,7 @@ foreach(program signquiz rulequiz)
 endforeach()
 foreach(made generated/font8x8.cpp generated/font8x16.cpp VELOQUIZ.GEN SCREEN1 SCREEN2 ${web_icons})
   if(NOT EXISTS ${QUIZ_NATIVE_BUILD}/${made})
-    message(FATAL_ERROR "${QUIZ_NATIVE_BUILD}/${made} is missing: make web builds it natively first")
+    message(FATAL_ERROR "${QUIZ_NATIVE_BUILD}/${made} is missing: the native build makes it (make web builds it first)")
   endif()
 endforeach()
 

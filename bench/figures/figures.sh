@@ -334,12 +334,13 @@ done < <(./bench_terminal --benchmark_filter=BytesPerChangedCell --benchmark_for
 # ---- The page (make web) in Chromium ------------------------------------------------------
 # Sizes, the first frame and the first menu of a cold load, idle CPU against a
 # blank page, and a pointer move to the frame that shows it
-# (bench/hosts/page/page_figures.mjs).
-if [[ -n ${PAGE_FIGURES:-} && -n ${WEB_DIR:-} ]]; then
+# (PAGE_FIGURES: bench/hosts/page/page_figures.mjs). The pages and playwright-core
+# are this build folder's, where make web and the page tests put them: web/ and node/.
+if [[ -n ${PAGE_FIGURES:-} ]]; then
   declare -A page=()
   while IFS=$'\t' read -r name value unit; do
     page[$name]="$value $unit"
-  done < <(WEB_DIR="$WEB_DIR" node "$PAGE_FIGURES" 2>/dev/null)
+  done < <(WEB_DIR="$here/web" NPM_PREFIX="$here/node" node "$PAGE_FIGURES" 2>/dev/null)
   for program in signquiz rulequiz; do
     row "page: $program wasm + js" "${page[$program wasm + js]:-?}" "-" "-" ""
     gz=${page[$program wasm + js gzipped]:-?}

@@ -1,5 +1,5 @@
 // The page's figures, one line each as "name<TAB>value<TAB>unit":
-//   WEB_DIR=build-web node page_figures.mjs
+//   WEB_DIR=build/web NPM_PREFIX=build/node node page_figures.mjs
 // sizes of each program's wasm and js, raw and gzipped; navigation to the first
 // frame and to the first menu on view (median of 11 cold loads, each in a new
 // browser context); Chromium's CPU at the sign quiz's first menu over 10 s
@@ -9,11 +9,9 @@ import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {gzipSync} from 'node:zlib';
 import {join} from 'node:path';
-import {serve, waitingForUser} from '../../tests/e2e/browser/page_server.mjs';
-import {createRequire} from 'node:module';
-
+import {serve, waitingForUser} from '../../../tests/e2e/browser/page_server.mjs';
 // playwright-core as the page tests pin and install it.
-const {chromium} = createRequire(new URL('../../tests/e2e/browser/package.json', import.meta.url))('playwright-core');
+import {chromium} from '../../../tests/e2e/browser/playwright.mjs';
 
 const webDir = process.env.WEB_DIR;
 const row = (name, value, unit) => console.log(`${name}\t${value}\t${unit}`);

@@ -1,15 +1,28 @@
 // The quizzes' pages in the distribution's Chromium: played whole with the keys,
 // and each screen that does not depend on chance compared pixel for pixel with
 // what the headless host shows, put through the same scaler (expected_screen).
-//   WEB_DIR=build-web EXPECTED_SCREEN=build/expected_screen node --test pages.test.mjs
-import {test, before, after} from 'node:test';
+//   WEB_DIR=build/web NPM_PREFIX=build/node EXPECTED_SCREEN=build/expected_screen node --test pages.test.mjs
+// (ctest's Browser.* tests make both folders first.)
+import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
 import {join} from 'node:path';
 import {tmpdir} from 'node:os';
-import {chromium} from 'playwright-core';
+import {chromium} from './playwright.mjs';
 import {serve, waitingForUser} from './page_server.mjs';
+
+// PAGE_TEST, the start of a test's name, runs that test alone (each of ctest's
+// Browser.* tests is one); the others are not even declared, so that node's
+// count of skipped tests counts only those that skip themselves. A PAGE_TEST
+// that starts no test's name is an error, not a pass.
+const only = process.env.PAGE_TEST;
+let chosen = 0;
+function test(name, body) {
+  if (only && !name.startsWith(only)) return;
+  ++chosen;
+  nodeTest(name, body);
+}
 
 const webDir = process.env.WEB_DIR;
 const expectedScreen = process.env.EXPECTED_SCREEN;
@@ -266,3 +279,5 @@ test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the ca
                           {timeout: 10000});
   await p.close();
 });
+
+if (only && chosen === 0) throw new Error(`PAGE_TEST=${JSON.stringify(only)} starts no test's name`);
