@@ -11,28 +11,34 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
+# What building needs (the tests' libraries among it: a build builds the tests).
 deps:
 	@tools/ensure-packages.sh tools/packages.txt
 
-# npm, for the page tests' playwright-core: the distribution's when the machine
-# has none.
+# What the tests run: the X server and the rest, the validators, emscripten and
+# Chromium for the pages, npm for playwright-core (the distribution's when the
+# machine has none).
 test-deps: deps
-	@tools/ensure-packages.sh tools/packages-test.txt
+	@tools/ensure-packages.sh tools/packages-test.txt tools/packages-web.txt
 	@command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
 
 # A build folder made for running only: without the tests, unless it has them already.
 configure-for-use: deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS) >/dev/null
 
-configure: test-deps
+# A test whose tools are missing is left out: configure's own lines say which.
+configure: deps
 	@cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
+	@[ ! -f $(BUILD)/tests-left-out.txt ] || sed 's/^/-- Tests left out: /' $(BUILD)/tests-left-out.txt
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The page tests build their pages and install their node modules themselves.
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# Everything the tests run is installed first, so that none is left out; then
+# ctest, and a failure when any test was left out or did not run.
+test: test-deps
+	@$(MAKE) build
+	@tools/run-tests.sh $(BUILD) $(JOBS)
 
 # The page tests' playwright-core in $(BUILD)/node, as their fixture installs it.
 node-modules:
@@ -79,12 +85,15 @@ serve: web
 	@echo "The quizzes are at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
 	@cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 >/dev/null
 
-bench: build
+# The window's benchmark runs under Xvfb, as the tests do.
+bench: test-deps
+	@$(MAKE) build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # The measured figures against their baselines, as one table (about two minutes);
 # the page's from $(BUILD)/web and $(BUILD)/node.
-figures: build
+figures: test-deps
+	@$(MAKE) build
 	@$(MAKE) web
 	@$(MAKE) node-modules
 	@PAGE_FIGURES=$(CURDIR)/bench/hosts/page/page_figures.mjs $(BUILD)/figures

@@ -19,7 +19,7 @@ seconds=${1:-10}
 runs=21  # first-frame timings: the median of this many starts of each
 
 for tool in Xvfb openbox xprop xdotool xwininfo tmux awk; do
-  command -v "$tool" >/dev/null || { echo "figures: $tool is not installed (make deps)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "figures: $tool is not installed (make test-deps)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)

@@ -10,7 +10,7 @@ seconds=${1:-10}
 target_percent=0.5
 
 for tool in Xvfb; do
-  command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is not installed (make deps)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is not installed (make test-deps)" >&2; exit 1; }
 done
 
 pids=()

@@ -209,7 +209,7 @@ XSession::XSession(const std::vector<std::string>& window_manager, const std::st
   }
   close(fds[0]);
   if (!xvfb_.started() || number.empty()) {
-    error_ = "Xvfb did not start (is it installed? make deps)";
+    error_ = "Xvfb did not start (is it installed? make test-deps)";
     return;
   }
   number.erase(number.find_first_of("\r\n"));
@@ -245,7 +245,7 @@ XSession::XSession(const std::vector<std::string>& window_manager, const std::st
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  error_ = window_manager[0] + " did not start within 60 s (is it installed? make deps)";
+  error_ = window_manager[0] + " did not start within 60 s (is it installed? make test-deps)";
   display_.clear();
 }
 
