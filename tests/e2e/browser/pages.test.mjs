@@ -192,7 +192,7 @@ test('the rules quiz, played whole, ends with its closing screen and status 0', 
   for (let guard = 0; guard < 200; ++guard) {
     await waitingForUser(p);
     const screen = await text(p);
-    if (screen.includes('Try again')) break;
+    if (screen.includes(' Try again ?   Y/N ')) break;  // the prompt, not the frame's legend
     if (/Question No\.\s*\d+/.test(screen) && !screen.includes('Press any key')) ++questions;
     await p.keyboard.press(screen.includes('Press any key') ? 'Space' : 'Digit1');
   }
