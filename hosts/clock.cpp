@@ -1,5 +1,6 @@
 #include "hosts/clock.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace pc::hosts {
@@ -21,6 +22,19 @@ HostTime WallClock::now() {
     offset_second_ = second;
   }
   return HostTime{ns, utc_offset_s_};
+}
+
+std::int64_t monotonic_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+std::int64_t monotonic_deadline(std::int64_t deadline_epoch_ns, std::int64_t epoch_now_ns, std::int64_t mono_now_ns) {
+  // One tick, rounded up: 65,536 / 1,193,182 s.
+  constexpr std::int64_t kTickNs = (kPitDivisor * 1'000'000'000LL + kPitHz - 1) / kPitHz;
+  const std::int64_t left = std::clamp<std::int64_t>(deadline_epoch_ns - epoch_now_ns, 0, kTickNs);
+  return mono_now_ns + left;
 }
 
 }  // namespace pc::hosts

@@ -21,4 +21,15 @@ class WallClock {
   std::int32_t utc_offset_s_ = 0;
 };
 
+// The system's monotonic clock, which no setting of the date moves: every wait
+// of a host is measured on it.
+std::int64_t monotonic_ns();
+
+// Where a wait the machine gives as a wall-clock deadline ends on the monotonic
+// clock: as far from `mono_now_ns` as the deadline is from `epoch_now_ns`, never
+// less than nothing and never more than one tick. The wall clock may be stepped
+// any way while the host waits; the wait still ends within one tick of when it
+// would have, and the machine then reads the clock as the PC did.
+std::int64_t monotonic_deadline(std::int64_t deadline_epoch_ns, std::int64_t epoch_now_ns, std::int64_t mono_now_ns);
+
 }  // namespace pc::hosts

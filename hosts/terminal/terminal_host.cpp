@@ -87,11 +87,8 @@ struct SignalShared {
 };
 SignalShared g_shared;
 
-std::int64_t monotonic_ns() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
-}
+// Async-signal-safe: clock_gettime(2) only.
+using hosts::monotonic_ns;
 
 // Writes all of `data` unless the terminal is gone or, with a deadline (on the
 // monotonic clock; 0 for none), the terminal has not taken it by then. Without
@@ -554,7 +551,7 @@ bool TerminalHost::read_input(Machine& m, bool readable) {
     readable = false;
     if (n <= 0 || ending_status_ != 0) break;
     parser_.feed(std::string_view(buf, static_cast<std::size_t>(n)), events_);
-    if (parser_.pending()) escape_deadline_ns_ = hosts::WallClock::epoch_ns() + kEscapeWaitNs;
+    if (parser_.pending()) escape_deadline_ns_ = monotonic_ns() + kEscapeWaitNs;
     any = deliver(m, events_) || any;
   }
   return any;
@@ -562,7 +559,9 @@ bool TerminalHost::read_input(Machine& m, bool readable) {
 
 void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input_wanted*/) {
   // Input is read whether or not the program asks for it now: on the PC keys
-  // typed during a pause were in the BIOS buffer at once.
+  // typed during a pause were in the BIOS buffer at once. The wait is measured
+  // on the monotonic clock: a step of the date during it does not stretch it.
+  const std::int64_t wait_until = hosts::monotonic_deadline(deadline_epoch_ns, clock_.now().epoch_ns, monotonic_ns());
   bool readable = false;
   for (;;) {
     // Checked before anything is read, so no key is delivered after the signal;
@@ -572,13 +571,13 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
     const bool delivered = read_input(m, readable);
     if (ending_status_ != 0) throw ProgramExit{ending_status_};
     if (delivered) return;
-    std::int64_t t = hosts::WallClock::epoch_ns();
+    const std::int64_t t = monotonic_ns();
     if (parser_.pending() && t >= escape_deadline_ns_) {
       parser_.expire(events_);
       if (deliver(m, events_)) return;
     }
-    if (t >= deadline_epoch_ns) return;
-    std::int64_t until = deadline_epoch_ns;
+    if (t >= wait_until) return;
+    std::int64_t until = wait_until;
     if (parser_.pending() && escape_deadline_ns_ < until) until = escape_deadline_ns_;
     const std::int64_t left = until - t;
     const timespec timeout{static_cast<time_t>(left / 1'000'000'000LL), static_cast<long>(left % 1'000'000'000LL)};

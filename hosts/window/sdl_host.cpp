@@ -51,15 +51,19 @@ class WindowHost final : public Host {
   HostTime now() override { return clock_.now(); }
 
   void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
+    // Measured on the monotonic clock: a step of the date during the wait does
+    // not stretch it.
+    const std::int64_t until_ns =
+        hosts::monotonic_deadline(deadline_epoch_ns, clock_.now().epoch_ns, hosts::monotonic_ns());
     for (;;) {
       // An ending signal ends the program from here: the wait wakes at every
       // tick boundary, and a signal cuts SDL's own wait short.
       hosts::EndingSignals::throw_if_signalled();
-      mapping_.again_if_unreported(clock_.now().epoch_ns);
+      mapping_.again_if_unreported(hosts::monotonic_ns());
       restore_title_when_due();
       refresh_blink(m);
       // Blinking turns on tick boundaries, which are the deadlines the machine gives.
-      const std::int64_t remaining_ns = deadline_epoch_ns - now().epoch_ns;
+      const std::int64_t remaining_ns = until_ns - hosts::monotonic_ns();
       if (remaining_ns <= 0) return;
       // Rounded up: waking early would only mean another round.
       const std::int64_t timeout_ms = std::clamp<std::int64_t>((remaining_ns + 999'999) / 1'000'000, 1, 60'000);
@@ -88,11 +92,11 @@ class WindowHost final : public Host {
     const std::string said =
         sdl::save_screenshot(source_, taps_, {plan_.dest.width_px, plan_.dest.height_px}, program_);
     SDL_SetWindowTitle(window_, (title_ + ": " + said).c_str());
-    title_until_ns_ = clock_.now().epoch_ns + kTitleMessageNs;
+    title_until_ns_ = hosts::monotonic_ns() + kTitleMessageNs;
   }
 
   void restore_title_when_due() {
-    if (title_until_ns_ == 0 || clock_.now().epoch_ns < title_until_ns_) return;
+    if (title_until_ns_ == 0 || hosts::monotonic_ns() < title_until_ns_) return;
     title_until_ns_ = 0;
     SDL_SetWindowTitle(window_, title_.c_str());
   }
@@ -464,7 +468,7 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
     SDL_Quit();
     return 1;
   }
-  const WindowMapping mapping(window, hosts::WallClock::epoch_ns());
+  const WindowMapping mapping(window, hosts::monotonic_ns());
   SDL_SetWindowMinimumSize(window, 160, 120);
   SDL_StopTextInput();
 
