@@ -34,7 +34,7 @@ int run(const ProgramInfo& program, int (*entry)(), const CommandLine& c, const 
   if (!program.text_mode || c.window) return pc::sdl::run_in_window(program.title, entry, options);
   if (pc::term::usable()) return pc::term::run_in_terminal(entry, options);
   if (c.terminal) {
-    std::fprintf(stderr, "%s: --terminal: standard input and output are not a terminal\n", program.name);
+    std::fprintf(stderr, "%s: --terminal: %s\n", program.name, pc::term::unusable_reason().c_str());
     return 1;
   }
   if (display_named()) return pc::sdl::run_in_window(program.title, entry, options);

@@ -30,9 +30,10 @@ Parsed key_event(std::size_t used, std::optional<PcKey> key, Action action = Act
   return {used, e};
 }
 
-Parsed special_event(std::size_t used, InputEvent::Kind kind) {
+Parsed special_event(std::size_t used, InputEvent::Kind kind, std::uint32_t flags = 0) {
   InputEvent e;
   e.kind = kind;
+  e.flags = flags;
   return {used, e};
 }
 
@@ -188,7 +189,11 @@ Modifiers full_report_modifiers(int param) {
   return mods;
 }
 
-Action full_report_action(int event_type) {
+// What a report's event type says happened. Without the terminal's word that
+// it tells releases (`events`), every report is a key typed, but a release,
+// which a key so typed has had already.
+std::optional<Action> full_report_action(int event_type, bool events) {
+  if (!events) return event_type == 3 ? std::nullopt : std::optional<Action>(Action::Typed);
   switch (event_type) {
     case 2: return Action::Repeat;
     case 3: return Action::Release;
@@ -248,9 +253,11 @@ std::optional<PcKey> functional_key(int number, Modifiers mods) {
 // "CSI code : shifted : base ; modifiers : event u" from a terminal that reports
 // every key. Letters go by the user's layout (the code); every other key by its
 // place, which the base layout's key gives where the terminal sends it.
-Parsed full_report_key(std::size_t used, const Params& p) {
+Parsed full_report_key(std::size_t used, const Params& p, bool events) {
   const Modifiers mods = full_report_modifiers(p.count >= 2 ? p.parts[1][0] : 1);
-  const Action action = full_report_action(p.parts[1][1]);
+  const std::optional<Action> told = full_report_action(p.parts[1][1], events);
+  if (!told) return dropped(used);
+  const Action action = *told;
   const int code = p.parts[0][0];
   const int base = p.parts[0][2];
   // Ctrl+C and Ctrl+Z stay the host's, on their press.
@@ -264,17 +271,20 @@ Parsed full_report_key(std::size_t used, const Params& p) {
   return key_event(used, code_point_key(place, mods), action);
 }
 
-Parsed csi_key(std::size_t used, std::string_view params, std::uint8_t final_byte, bool full) {
+Parsed csi_key(std::size_t used, std::string_view params, std::uint8_t final_byte, bool full, bool events) {
   // A bracketed paste: its body is text, not keys.
   if (final_byte == '~' && params == "200") return dropped_then(used, Skip::Paste);
   const Params p = parse_params(params);
-  if (p.marker == '?' && final_byte == 'u') return special_event(used, InputEvent::Kind::KeyboardProtocolReply);
+  if (p.marker == '?' && final_byte == 'u')
+    return special_event(used, InputEvent::Kind::KeyboardProtocolReply, static_cast<std::uint32_t>(p.values[0]));
   if (p.marker == '?' && final_byte == 'c') return special_event(used, InputEvent::Kind::DeviceAttributesReply);
   if (p.marker != 0) return dropped(used);
-  if (full && final_byte == 'u') return full_report_key(used, p);
+  if (full && final_byte == 'u') return full_report_key(used, p, events);
   const Modifiers mods =
       full ? full_report_modifiers(p.count >= 2 ? p.values[1] : 1) : modifiers_from(p.count >= 2 ? p.values[1] : 1);
-  const Action action = full ? full_report_action(p.parts[1][1]) : Action::Typed;
+  const std::optional<Action> told = full ? full_report_action(p.parts[1][1], events) : Action::Typed;
+  if (!told) return dropped(used);
+  const Action action = *told;
   if (const auto key = cursor_key(final_byte)) return key_event(used, pc_key(*key, mods), action);
   switch (final_byte) {
     case '~':
@@ -307,7 +317,7 @@ bool is_intermediate_byte(std::uint8_t c) { return c >= 0x20 && c <= 0x2F; }
 bool is_final_byte(std::uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
 // ESC [ ...
-Parsed parse_csi(std::string_view b, bool at_end, bool full) {
+Parsed parse_csi(std::string_view b, bool at_end, bool full, bool events) {
   const auto at = [&b](std::size_t i) { return static_cast<std::uint8_t>(b[i]); };
   const std::size_t n = b.size();
   if (n == 2) return at_end ? one_character(2, '[', true) : wait_for_more();
@@ -339,7 +349,7 @@ Parsed parse_csi(std::string_view b, bool at_end, bool full) {
   const std::uint8_t final_byte = at(i);
   if (final_byte != '$' && !is_final_byte(final_byte)) return dropped(i);  // broken off: drop what came
   if (i != params_end && final_byte != '$') return dropped(i + 1);  // intermediates: no key of ours
-  return csi_key(i + 1, b.substr(2, params_end - 2), final_byte, full);
+  return csi_key(i + 1, b.substr(2, params_end - 2), final_byte, full, events);
 }
 
 // The keypad in application mode: ESC O p..y are its digits, j k m n o its
@@ -423,7 +433,7 @@ std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) {
         // a string the terminal sent.
         p = b.size() > 2 ? dropped_then(2, Skip::String) : at_end ? one_character(2, d, true) : wait_for_more();
       else if (d == '[')
-        p = parse_csi(b, at_end, full_reports_);
+        p = parse_csi(b, at_end, full_reports_, key_events_);
       else if (d == 'O')
         p = parse_ss3(b, at_end);
       else if (d == kEsc)

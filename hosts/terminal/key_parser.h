@@ -50,6 +50,8 @@ struct InputEvent {
   Kind kind = Kind::Key;
   Action action = Action::Typed;
   PcKey key{};
+  // KeyboardProtocolReply: the protocol's flags the terminal has on.
+  std::uint32_t flags = 0;
   // The terminal's bytes for this event (given back to the shell when the
   // program leaves a key unread).
   std::string bytes;
@@ -60,10 +62,18 @@ class KeyParser {
  public:
   static constexpr std::size_t kLongestSequence = 64;
 
-  // The terminal now reports every key as an escape code with its presses,
-  // repeats and releases (the progressive keyboard protocol, flags 1, 2, 4, 8).
-  void set_full_key_reports(bool on) { full_reports_ = on; }
+  // The terminal now reports keys in the progressive keyboard protocol's escape
+  // codes (`full`), and with `events` each key's press, repeat and release
+  // (its flag 2). Without `events` a key so reported is typed at once, and a
+  // release told all the same is dropped: no key waits for one that may never
+  // come.
+  void set_key_reports(bool full, bool events) {
+    full_reports_ = full;
+    key_events_ = full && events;
+  }
+  void set_full_key_reports(bool on) { set_key_reports(on, on); }
   bool full_key_reports() const { return full_reports_; }
+  bool key_events() const { return key_events_; }
   // Takes the bytes of one read; appends every event they complete.
   void feed(std::string_view bytes, std::vector<InputEvent>& out);
   // Bytes that may still be the start of a longer sequence, or a sequence being
@@ -94,6 +104,7 @@ class KeyParser {
   void drain(std::vector<InputEvent>& out, bool at_end);
   std::string pending_;
   bool full_reports_ = false;
+  bool key_events_ = false;
   Skip skip_ = Skip::None;
   int skip_count_ = 0;  // Paste: bytes of its end marker matched so far
   bool escape_given_back_ = false;  // skip() stopped at an ESC it had taken

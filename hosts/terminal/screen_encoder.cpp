@@ -220,29 +220,54 @@ void ScreenEncoder::render(const std::array<std::uint8_t, kTextScreenBytes>& cel
   }
 }
 
-void ScreenEncoder::render_size_message(int cols, int rows, std::string& out) {
-  show_cursor(false, out);
-  clear_screen(out);
-  std::string need = "80 x 25;";
-  std::string now;
-  append_number(cols, now);
-  now += " x ";
-  append_number(rows, now);
-  // Words, with each size kept whole, laid into lines of `cols` from the top left.
-  const std::string words[] = {"This", "needs", "a", "terminal", "of", "at", "least", need, "it", "is", now, "now."};
-  const std::size_t width = cols > 0 ? static_cast<std::size_t>(cols) : std::size_t{80};
+namespace {
+
+// `words` laid into lines of `width` from the top left, each word whole on its
+// line; empty when a word is wider than `width` or the lines are more than
+// `height`.
+std::vector<std::string> lay_out(const std::vector<std::string>& words, std::size_t width, std::size_t height) {
   std::vector<std::string> lines(1);
   for (const std::string& w : words) {
+    if (w.size() > width) return {};
     if (!lines.back().empty() && lines.back().size() + 1 + w.size() > width) lines.emplace_back();
     if (!lines.back().empty()) lines.back() += ' ';
     lines.back() += w;
   }
-  const std::size_t shown = rows > 0 ? std::min(lines.size(), static_cast<std::size_t>(rows)) : lines.size();
-  for (std::size_t i = 0; i < shown; ++i) {
+  if (lines.size() > height) return {};
+  return lines;
+}
+
+}  // namespace
+
+void ScreenEncoder::render_size_message(int cols, int rows, std::string& out) {
+  show_cursor(false, out);
+  clear_screen(out);
+  std::string now;
+  append_number(cols, now);
+  now += " x ";
+  append_number(rows, now);
+  // The longest form that fits, each size kept whole: what is needed, what the
+  // terminal is, and the key that leaves (no other key is taken while the
+  // screen does not fit).
+  const std::vector<std::vector<std::string>> forms = {
+      {"The", "quiz", "needs", "80 x 25;", "this", "terminal", "is", now + ".", "Ctrl+C", "leaves."},
+      {"Needs", "80 x 25,", "is", now + ".", "Ctrl+C", "leaves."},
+      {"Needs", "80 x 25.", "Ctrl+C", "leaves."},
+      {"80x25?", "Ctrl+C"},
+      {"80x25"},
+      {"!"},
+  };
+  const std::size_t width = cols > 0 ? static_cast<std::size_t>(cols) : std::size_t{80};
+  const std::size_t height = rows > 0 ? static_cast<std::size_t>(rows) : std::size_t{25};
+  std::vector<std::string> lines;
+  for (const auto& form : forms) {
+    lines = lay_out(form, width, height);
+    if (!lines.empty()) break;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     out += kCsi;
     append_number(static_cast<int>(i) + 1, out);
     out += "H";
-    if (lines[i].size() > width) lines[i].resize(width);  // a word wider than the terminal
     out += lines[i];
   }
   known_ = false;

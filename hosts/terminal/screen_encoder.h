@@ -42,9 +42,10 @@ class ScreenEncoder {
   // character then attribute) with the cursor as given.
   void render(const std::array<std::uint8_t, kTextScreenBytes>& cells, CursorView cursor, std::string& out);
 
-  // The terminal is smaller than the screen: appends a clear and the size needed
-  // and the size now, in words wrapped to `cols` from the top left (on one line
-  // when it fits). The next frame draws whole.
+  // The terminal is smaller than the screen: appends a clear, the size needed,
+  // the size now and that Ctrl+C leaves, in words wrapped to `cols` from the top
+  // left (on one line when it fits), shorter forms where the whole does not fit,
+  // down to "!" in one cell. The next frame draws whole.
   void render_size_message(int cols, int rows, std::string& out);
 
   // Cells written by render() since construction (a cell is written when it

@@ -60,7 +60,11 @@ constexpr char kQuerySequence[] = "\x1b[?u\x1b[c";
 // Where the terminal speaks it: every key as an escape code, with its presses,
 // repeats and releases and its place on a US keyboard (flags 1 + 2 + 4 + 8),
 // pushed on the alternate screen's own stack, and popped before leaving it.
-constexpr char kFullReportsOn[] = "\x1b[>15u";
+// Then the flags are asked again, with the device attributes behind them: a
+// terminal may take only some of them, and a key's release is waited for only
+// where the terminal says it tells releases (flag 2).
+constexpr char kFullReportsOn[] = "\x1b[>15u\x1b[?u\x1b[c";
+constexpr std::uint32_t kReportsEvents = 2;
 constexpr char kFullReportsOff[] = "\x1b[<u";
 // Leaving: CAN ends any sequence a signal may have cut short, then colours reset,
 // the cursor shown (the program hid it and never shows it again; a shell needs it),
@@ -285,7 +289,12 @@ class TerminalHost final : public Host {
   int ending_status_ = 0;  // nonzero: end the program with it at the next wait
   bool too_small_ = false;
   bool asked_to_resize_ = false;
-  bool awaiting_reply_ = false;  // the device attributes query is unanswered
+  int replies_awaited_ = 0;  // device attributes queries not yet answered
+  // The keyboard protocol: not spoken (or not yet known), asked for its every
+  // report, or known with the flags the terminal took.
+  enum class Protocol : std::uint8_t { None, Pushed, Known };
+  Protocol protocol_ = Protocol::None;
+  bool closing_ = false;  // answers are only taken now, nothing more asked
   // The last key typed, from a terminal that tells of presses only, and when.
   std::string last_typed_;
   std::int64_t last_typed_ns_ = 0;
@@ -384,7 +393,7 @@ bool TerminalHost::open(Machine& m) {
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 
   write_fully(g_shared.out, kQuerySequence, sizeof kQuerySequence - 1, monotonic_ns() + kRestoreWaitNs);
-  awaiting_reply_ = true;
+  replies_awaited_ = 1;
   check_size();
   // Keys typed before the program started are in the BIOS buffer when it starts,
   // as on the PC: a program that flushes the buffer drops them.
@@ -401,8 +410,11 @@ void TerminalHost::close_descriptors() {
 
 void TerminalHost::await_replies(Machine& m) {
   const std::int64_t until = monotonic_ns() + kReplyWaitNs;
-  // Not after an ending signal, which asks for the way out at once.
-  while (awaiting_reply_ && ending_status_ == 0 && hosts::EndingSignals::pending() == 0) {
+  // On every way out, a signal's and Ctrl+C's too, within the same bound: an
+  // answer that came after the program would be typed at the shell's prompt.
+  // A terminal that hung up answers nothing more.
+  closing_ = true;
+  while (replies_awaited_ > 0 && ending_status_ != 128 + SIGHUP) {
     const std::int64_t left = until - monotonic_ns();
     if (left <= 0) break;
     pollfd p{g_shared.in, POLLIN, 0};
@@ -500,14 +512,22 @@ bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
         break;
       }
       case InputEvent::Kind::KeyboardProtocolReply:
-        // It speaks the protocol: from now on every key comes with its release.
-        if (g_shared.full_reports == 0 && g_shared.active != 0) {
+        if (protocol_ == Protocol::None && g_shared.active != 0 && !closing_) {
+          // It speaks the protocol: every key is asked for as an escape code.
+          // Until the terminal says which flags it took, a key is typed at once.
           write_fully(g_shared.out, kFullReportsOn, sizeof kFullReportsOn - 1, monotonic_ns() + kRestoreWaitNs);
           g_shared.full_reports = 1;
-          parser_.set_full_key_reports(true);
+          ++replies_awaited_;
+          protocol_ = Protocol::Pushed;
+          parser_.set_key_reports(true, false);
+        } else if (protocol_ == Protocol::Pushed) {
+          protocol_ = Protocol::Known;
+          parser_.set_key_reports(true, (e.flags & kReportsEvents) != 0);
         }
         break;
-      case InputEvent::Kind::DeviceAttributesReply: awaiting_reply_ = false; break;
+      case InputEvent::Kind::DeviceAttributesReply:
+        if (replies_awaited_ > 0) --replies_awaited_;
+        break;
       case InputEvent::Kind::Key: any = deliver_key(m, e) || any; break;
     }
   }
@@ -597,11 +617,18 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
 
 }  // namespace
 
-bool usable() {
-  if (::isatty(kInFd) == 0 || ::isatty(kOutFd) == 0) return false;
+std::string unusable_reason() {
+  const bool in = ::isatty(kInFd) != 0, out = ::isatty(kOutFd) != 0;
+  if (!in && !out) return "standard input and output are not a terminal";
+  if (!in) return "standard input is not a terminal";
+  if (!out) return "standard output is not a terminal";
   const char* term = std::getenv("TERM");
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+  if (term == nullptr || *term == '\0') return "TERM is not set: the terminal's kind is unknown";
+  if (std::strcmp(term, "dumb") == 0) return "TERM is dumb, a terminal that cannot place the cursor";
+  return {};
 }
+
+bool usable() { return unusable_reason().empty(); }
 
 int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
   // A terminal that has gone makes our writes fail, never ends the program.

@@ -4,6 +4,8 @@
 // terminal is left as it was found: main screen, colours, cursor, modes.
 #pragma once
 
+#include <string>
+
 #include "hosts/process.h"
 
 namespace pc::term {
@@ -11,6 +13,9 @@ namespace pc::term {
 // Standard input and standard output are both terminals and TERM names one that
 // can be driven (set, and not "dumb").
 bool usable();
+// What keeps the terminal from being used, in words for the user ("standard
+// input is not a terminal", "TERM is dumb: ..."); empty when it is usable.
+std::string unusable_reason();
 
 // Runs `entry` on a new machine in this terminal; returns its exit status (130
 // when the user breaks it off with Ctrl+C). The program's files are opened in

@@ -70,6 +70,18 @@ TEST(Terminal, WithoutOneTheRulesQuizSaysSoAndEndsWithStatus1) {
   EXPECT_EQ(quiz.read_all_stderr(), "rulequiz: --terminal: standard input and output are not a terminal\n");
 }
 
+// In a real terminal that TERM says cannot be driven, --terminal says that, not
+// that there is no terminal.
+TEST(Terminal, WithTermDumbTheRulesQuizSaysWhatIsWrong) {
+  tmux::Session t(80, 25, kBuild);
+  t.shell("TERM=dumb ./rulequiz --terminal; echo \"status $?\"");
+  tmux::Screen last;
+  EXPECT_TRUE(t.wait_for_text("status 1", &last)) << last.text(1);
+  EXPECT_TRUE(last.contains("rulequiz: --terminal: TERM is dumb, a terminal that cannot place the cursor"))
+      << last.text(1) << "\n"
+      << last.text(2);
+}
+
 // Help and version into an output that takes nothing: the write fails, and the
 // program says so on standard error and ends with status 1.
 TEST(Help, IntoAFullOutputSaysWriteErrorAndEndsWithStatus1) {

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -280,7 +282,7 @@ TEST(RulequizInTmux, ATerminalTooSmallSaysSoAndRedrawsWhenResized) {
   t.keys("1");
   // Narrower than the message: it wraps between words and reads whole.
   t.resize(24, 10);
-  const std::string narrow = "This needs a terminal of at least 80 x 25; it is 24 x 10 now.";
+  const std::string narrow = "The quiz needs 80 x 25; this terminal is 24 x 10. Ctrl+C leaves.";
   std::string joined;
   EXPECT_TRUE(t.wait_for(
       [&](const tmux::Screen& s) {
@@ -625,6 +627,135 @@ TEST(RulequizOnAPty, ATerminalThatReportsEveryKeyIsAskedForReleasesAndGivenItsKe
   ::close(run.slave);
   ::close(run.master);
 }
+
+// Terminals as they answer the queries for the keyboard protocol, and the bytes
+// they send for Space, "1" and Ctrl+C. One that takes only some of the flags
+// asked for says which when asked again; one that never says is taken to tell
+// no releases. No kind leaves the quiz waiting for a release that cannot come.
+struct TerminalKind {
+  const char* name;
+  const char* first_answer;  // to ESC [ ? u ESC [ c
+  const char* second_answer;  // to the query after the push; nullptr: none comes
+  const char* space;
+  const char* one;
+  const char* interrupt;
+};
+
+const TerminalKind kKinds[] = {
+    {"NoProtocol", "\x1b[?62;22c", nullptr, " ", "1", "\x03"},
+    {"FlagsOneOnly", "\x1b[?0u\x1b[?62;22c", "\x1b[?1u\x1b[?62;22c", " ", "1", "\x1b[99;5u"},
+    {"FlagsOneAndTwo", "\x1b[?0u\x1b[?62;22c", "\x1b[?3u\x1b[?62;22c", " ", "1", "\x1b[99;5u"},
+    {"FlagsOneTwoAndEight", "\x1b[?0u\x1b[?62;22c", "\x1b[?11u\x1b[?62;22c", "\x1b[32u\x1b[32;1:3u",
+     "\x1b[49u\x1b[49;1:3u", "\x1b[99;5u"},
+    // Answers the first query only, and sends keys with no event types.
+    {"AnswersOnceAndTellsNoReleases", "\x1b[?1u\x1b[?62;22c", nullptr, "\x1b[32u", "\x1b[49u", "\x1b[99;5u"},
+};
+
+class EveryKindOfTerminal : public ::testing::TestWithParam<TerminalKind> {};
+
+TEST_P(EveryKindOfTerminal, AnswersAQuestionGoesOnAndEndsWithCtrlC) {
+  const TerminalKind& k = GetParam();
+  PtyRun run = start_on_pty(kBuildDir, false);
+  ASSERT_GT(run.pid, 0);
+  std::string seen;
+  ASSERT_TRUE(read_until(run.master, "\x1b[?u\x1b[c", seen)) << "no queries";
+  ASSERT_TRUE(write_all(run.master, k.first_answer));
+  const bool speaks = std::string_view(k.first_answer).find("u") != std::string_view::npos;
+  if (speaks) {
+    ASSERT_TRUE(read_until(run.master, "\x1b[>15u\x1b[?u\x1b[c", seen)) << "the reports were not asked for";
+    if (k.second_answer != nullptr) {
+      ASSERT_TRUE(write_all(run.master, k.second_answer));
+    }
+  }
+  // A second apart, as below: a key typed again sooner is a held key's repeat.
+  bool asked = false;
+  for (int i = 0; i < 30 && !asked; ++i) {
+    ASSERT_TRUE(write_all(run.master, k.space));
+    asked = read_until(run.master, "Question No. 1", seen, std::chrono::milliseconds(1000));
+  }
+  ASSERT_TRUE(asked) << "the title never gave way";
+  // Two answers: the quiz judges the first and goes on to the second question
+  // (after "Press any key for" when the first was wrong), and judges that too.
+  const auto verdicts = [&seen] {
+    int n = 0;
+    for (const char* v : {"CORRECT", "WRONG"})
+      for (std::size_t at = seen.find(v); at != std::string::npos; at = seen.find(v, at + 1)) ++n;
+    return n;
+  };
+  for (int want = 1; want <= 2; ++want) {
+    // A second apart: the same key again sooner, from a terminal that tells of
+    // presses only, is a held key's auto-repeat.
+    for (int i = 0; i < 15 && verdicts() < want; ++i) {
+      ASSERT_TRUE(write_all(run.master, k.one));
+      read_until(run.master, "no such text", seen, std::chrono::milliseconds(1000));
+    }
+    ASSERT_GE(verdicts(), want) << "the quiz went no further than verdict " << want - 1;
+    // A wrong answer's pause ends with the prompt, which the next "1" answers.
+    if (want == 1 && seen.find("WRONG") != std::string::npos) {
+      ASSERT_TRUE(read_until(run.master, "Press any key for", seen, std::chrono::seconds(10)))
+          << "the quiz went no further than the verdict";
+    }
+  }
+  ASSERT_TRUE(write_all(run.master, k.interrupt));
+  const int status = exit_status(run.pid, 30, run.master);
+  if (status < 0) ::kill(run.pid, SIGKILL);
+  EXPECT_EQ(status, 130);
+  EXPECT_EQ(seen.find("\x1b[>15u") != std::string::npos, speaks);
+  termios now{};
+  ASSERT_EQ(::tcgetattr(run.master, &now), 0);
+  EXPECT_TRUE(same_modes(now, run.initial));
+  ::close(run.slave);
+  ::close(run.master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindOfTerminal, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<TerminalKind>& i) { return std::string(i.param.name); });
+
+// Ended right after its start, before the terminal has answered its queries,
+// the quiz still takes the answer, within the same bound as on any way out:
+// nothing of it is left for the shell to read as typed.
+struct EarlyEnd {
+  const char* name;
+  int signal;  // 0: Ctrl+C typed
+  int status;
+};
+
+const EarlyEnd kEarlyEnds[] = {
+    {"CtrlC", 0, 130}, {"Sigterm", SIGTERM, 128 + SIGTERM}, {"Sighup", SIGHUP, 128 + SIGHUP}, {"Sigint", SIGINT, 130}};
+
+class EndedBeforeTheAnswers : public ::testing::TestWithParam<EarlyEnd> {};
+
+TEST_P(EndedBeforeTheAnswers, LeaveNothingOfThemForTheShell) {
+  const EarlyEnd& e = GetParam();
+  PtyRun run = start_on_pty(kBuildDir, false);
+  ASSERT_GT(run.pid, 0);
+  std::string seen;
+  ASSERT_TRUE(read_until(run.master, "\x1b[?u\x1b[c", seen)) << "no queries";
+  if (e.signal == 0) {
+    ASSERT_TRUE(write_all(run.master, "\x03"));
+  } else {
+    ASSERT_EQ(::kill(run.pid, e.signal), 0);
+  }
+  // A terminal slow to answer, as over ssh.
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  ASSERT_TRUE(write_all(run.master, "\x1b[?62;22c"));
+  const int status = exit_status(run.pid, 30, run.master);
+  if (status < 0) ::kill(run.pid, SIGKILL);
+  EXPECT_EQ(status, e.status);
+  // What the shell would read next: nothing.
+  termios raw = run.initial;
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(run.slave, TCSANOW, &raw), 0);
+  ::fcntl(run.slave, F_SETFL, ::fcntl(run.slave, F_GETFL) | O_NONBLOCK);
+  char left[64];
+  const ssize_t n = ::read(run.slave, left, sizeof left);
+  EXPECT_LE(n, 0) << "left for the shell: " << std::string(left, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+  ::close(run.slave);
+  ::close(run.master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndedBeforeTheAnswers, ::testing::ValuesIn(kEarlyEnds),
+                         [](const ::testing::TestParamInfo<EarlyEnd>& i) { return std::string(i.param.name); });
 
 // A terminal too small for the screen is asked to grow; one without an alternate
 // screen (the Linux console) is left blank, not showing the quiz: the last thing

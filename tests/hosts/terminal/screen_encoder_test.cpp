@@ -204,11 +204,21 @@ TEST_P(Encoder, BlanksIgnoreTheForegroundButNotTheBackgroundOrBlink) {
 }
 
 TEST_P(Encoder, TooSmallATerminalGetsTheSizesInWrappedWordsThenAWholeRedraw) {
-  // The message as it reads, whatever the width: on one line where it fits, else
-  // wrapped between words with each size whole on its line, down to 20 columns.
+  // The message as it reads, whatever the size: on one line where it fits, else
+  // wrapped between words with each size whole on its line; where even that does
+  // not fit, a shorter form, down to one cell.
   struct Case {
     int cols, rows, lines;
-  } cases[] = {{79, 24, 1}, {70, 20, 1}, {40, 10, 2}, {30, 10, 3}, {20, 5, 4}};
+    std::string text;  // empty: the whole message
+  } cases[] = {{79, 24, 1, ""},
+               {70, 20, 1, ""},
+               {40, 10, 2, ""},
+               {30, 10, 3, ""},
+               {20, 4, 4, ""},
+               {16, 4, 3, "Needs 80 x 25, is 16 x 4. Ctrl+C leaves."},
+               {12, 3, 2, "80x25? Ctrl+C"},
+               {5, 1, 1, "80x25"},
+               {1, 1, 1, "!"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
     ScreenEncoder enc(GetParam());
@@ -232,10 +242,13 @@ TEST_P(Encoder, TooSmallATerminalGetsTheSizesInWrappedWordsThenAWholeRedraw) {
       now_whole = now_whole || line.find(now) != std::string::npos;
       joined += (joined.empty() ? "" : " ") + line;
     }
-    EXPECT_EQ(joined, "This needs a terminal of at least 80 x 25; it is " + now + " now.");
+    const std::string whole = "The quiz needs 80 x 25; this terminal is " + now + ". Ctrl+C leaves.";
+    EXPECT_EQ(joined, c.text.empty() ? whole : c.text);
     EXPECT_EQ(used, c.lines);
-    EXPECT_TRUE(need_whole);
-    EXPECT_TRUE(now_whole);
+    if (c.text.empty() || c.text.find("80 x 25") != std::string::npos) {
+      EXPECT_TRUE(need_whole);
+      EXPECT_TRUE(now_whole);
+    }
   }
 
   // The next frame is drawn whole over the message.
