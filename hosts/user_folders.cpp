@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -71,15 +72,23 @@ fs::path pictures_folder(const Environment& given) {
   return fs::current_path(ec);
 }
 
-fs::path screenshot_path(const fs::path& folder, const std::string& program, const std::tm& t) {
+std::vector<fs::path> screenshot_folders(const Environment& env) {
+  std::vector<fs::path> out;
+  auto add = [&out](const fs::path& f) {
+    if (!f.empty() && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+  };
+  add(pictures_folder(env));
+  add(home_folder(env ? env : [](const char* name) -> const char* { return std::getenv(name); }));
+  std::error_code ec;
+  add(fs::current_path(ec));
+  return out;
+}
+
+std::string screenshot_name(const std::string& program, const std::tm& t, int n) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
-  const std::string stem = program + "-" + stamp;
-  std::error_code ec;
-  fs::path path = folder / (stem + ".png");
-  for (int n = 2; fs::exists(path, ec) && n < 1000; ++n) path = folder / (stem + "-" + std::to_string(n) + ".png");
-  return path;
+  return program + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
 }
 
 }  // namespace pc::hosts

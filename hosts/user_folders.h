@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pc::hosts {
 
@@ -17,9 +18,13 @@ using Environment = std::function<const char*(const char*)>;
 // empty `env` is the process's own.
 std::filesystem::path pictures_folder(const Environment& env = {});
 
-// A new file in `folder` for a screenshot of `program` taken at local time `t`:
-// program-YYYY-MM-DD-HHMMSS.png, with -2, -3, ... when that name is taken.
-std::filesystem::path screenshot_path(const std::filesystem::path& folder, const std::string& program,
-                                      const std::tm& t);
+// Where a screenshot may go, best first, each once: the pictures folder, the
+// home folder, the current folder. A folder that will not take the file (read
+// only, gone) passes it to the next.
+std::vector<std::filesystem::path> screenshot_folders(const Environment& env = {});
+
+// The `n`th name (1, 2, ...) for a screenshot of `program` taken at local time
+// `t`: program-YYYY-MM-DD-HHMMSS.png, then -2, -3, ... for the names taken.
+std::string screenshot_name(const std::string& program, const std::tm& t, int n);
 
 }  // namespace pc::hosts

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "hosts/png_file.h"
@@ -21,15 +19,11 @@ std::string save_screenshot(const picture::Source& source, const picture::ScaleT
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  const auto path = pc::hosts::screenshot_path(pc::hosts::pictures_folder(), program, local);
-  // Under another name until it is whole: a viewer never opens half a picture.
-  auto part = path;
-  part += ".part";
-  std::error_code ec;
-  const bool saved = pc::hosts::write_rgb_png(part, w, h, picture.data(), static_cast<std::size_t>(w)) &&
-                     (std::filesystem::rename(part, path, ec), !ec);
-  if (!saved) std::filesystem::remove(part, ec);
-  return (saved ? "saved " : "could not save ") + path.string();
+  const pc::hosts::NewFile file = pc::hosts::write_new_rgb_png(
+      pc::hosts::screenshot_folders(), [&](int n) { return pc::hosts::screenshot_name(program, local, n); }, w, h,
+      picture.data(), static_cast<std::size_t>(w));
+  if (!file.error.empty()) return "could not save " + file.path.string() + ": " + file.error;
+  return "saved " + file.path.string();
 }
 
 }  // namespace pc::sdl

@@ -12,9 +12,10 @@
 namespace pc::sdl {
 
 // `source` scaled through `taps` to the picture's `size` in the window, into a
-// new file named for `program` and the local time. What the window's title says
-// of it: "saved PATH", "could not save PATH", or "nothing to save yet" before the
-// first picture.
+// new file named for `program` and the local time (hosts/png_file: in the
+// pictures folder, else the home folder; a name no other saver takes). What the
+// window's title says of it: "saved PATH", "could not save PATH: WHY", or
+// "nothing to save yet" before the first picture.
 std::string save_screenshot(const picture::Source& source, const picture::ScaleTaps& taps, picture::Size size,
                             const std::string& program);
 

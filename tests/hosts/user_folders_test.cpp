@@ -15,9 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ScreenshotPath, NamesTheProgramAndTheTimeAndNeverATakenFile) {
-  const tests::ScratchFolder scratch("shots");
-  const fs::path& dir = scratch.path();
+TEST(ScreenshotName, NamesTheProgramAndTheTimeThenCounts) {
   std::tm t{};
   t.tm_year = 2026 - 1900;
   t.tm_mon = 0;
@@ -25,13 +23,25 @@ TEST(ScreenshotPath, NamesTheProgramAndTheTimeAndNeverATakenFile) {
   t.tm_hour = 3;
   t.tm_min = 4;
   t.tm_sec = 5;
-  const fs::path first = pc::hosts::screenshot_path(dir, "rulequiz", t);
-  EXPECT_EQ(first, dir / "rulequiz-2026-01-02-030405.png");
-  std::ofstream(first) << "x";
-  const fs::path second = pc::hosts::screenshot_path(dir, "rulequiz", t);
-  EXPECT_EQ(second, dir / "rulequiz-2026-01-02-030405-2.png");
-  std::ofstream(second) << "x";
-  EXPECT_EQ(pc::hosts::screenshot_path(dir, "rulequiz", t), dir / "rulequiz-2026-01-02-030405-3.png");
+  EXPECT_EQ(pc::hosts::screenshot_name("rulequiz", t, 1), "rulequiz-2026-01-02-030405.png");
+  EXPECT_EQ(pc::hosts::screenshot_name("rulequiz", t, 2), "rulequiz-2026-01-02-030405-2.png");
+  EXPECT_EQ(pc::hosts::screenshot_name("signquiz", t, 17), "signquiz-2026-01-02-030405-17.png");
+}
+
+TEST(ScreenshotFolders, ArePicturesThenHomeThenHereEachOnce) {
+  const tests::ScratchFolder scratch("shot-folders");
+  fs::create_directories(scratch / ".config");
+  fs::create_directories(scratch / "Pictures");
+  std::ofstream(scratch / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  const std::string home = scratch.path().string();
+  const auto env = [&](const char* name) -> const char* {
+    return std::string_view(name) == "HOME" ? home.c_str() : nullptr;
+  };
+  const std::vector<fs::path> got = pc::hosts::screenshot_folders(env);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], scratch / "Pictures");
+  EXPECT_EQ(got[1], scratch.path());
+  EXPECT_EQ(got[2], fs::current_path());
 }
 
 struct PicturesCase {
