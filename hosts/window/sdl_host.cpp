@@ -15,6 +15,7 @@
 #include "hosts/picture/scale.h"
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
+#include "hosts/printable.h"
 #include "hosts/process.h"
 #include "hosts/window/keyboard.h"
 #include "hosts/window/screenshot.h"
@@ -384,13 +385,9 @@ Size desktop_size() {
   return {};
 }
 
-// The environment's value, shown on one line: control characters as '?'.
-std::string shown(const char* value) {
-  std::string s(value);
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return s;
-}
+// The environment's value, shown on one line: control characters as '?', a
+// long one cut.
+std::string shown(const char* value) { return hosts::printable(value); }
 
 // What the environment named as the display, for the message that says none
 // could be reached.
