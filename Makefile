@@ -74,7 +74,8 @@ deb: deps
 	@ls build-deb/*.deb
 
 # $(BUILD)/web/: both quizzes for a web page (emscripten), their data embedded,
-# where the page tests' fixture builds them too; make serve shows them on 127.0.0.1.
+# where the page tests' fixture builds them too; make serve shows its site/ alone
+# on 127.0.0.1, compressed as a real host sends it.
 WEB_PORT ?= 8642
 web: configure-for-use
 	@tools/ensure-packages.sh tools/packages-web.txt
@@ -83,7 +84,7 @@ web: configure-for-use
 
 serve: web
 	@echo "The quizzes are at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
-	@cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 >/dev/null
+	@node tools/serve-site.mjs $(BUILD)/web/site $(WEB_PORT) >/dev/null
 
 # The window's benchmark runs under Xvfb, as the tests do.
 bench: test-deps

@@ -2,7 +2,8 @@
 # with the page host instead of the window and the terminal. The fonts and data
 # files come from the native build (QUIZ_NATIVE_BUILD), which makes them with its
 # own tools; the data files are built into the programs, so the folder needs
-# nothing else.
+# nothing else. What is published is site/ alone: the pages, the programs and
+# their icons, and nothing of the build beside them.
 set(QUIZ_NATIVE_BUILD "" CACHE PATH "The native build folder, with generated/ fonts and the data files")
 set(web_icons)
 foreach(program signquiz rulequiz)
@@ -21,6 +22,7 @@ endforeach()
 add_compile_options(-fexceptions -mbulk-memory)
 add_link_options(-fexceptions -mbulk-memory)
 
+set(QUIZ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 foreach(dir pc hosts common signquiz rulequiz)
   add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tree/${dir})
 endforeach()
@@ -43,7 +45,8 @@ foreach(program signquiz rulequiz)
     DEPENDS ${data_paths} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake VERBATIM)
   add_executable(${program}_web ${program}/web_main.cpp ${data_source})
   target_link_libraries(${program}_web PRIVATE ${program}_lib host_page)
-  set_target_properties(${program}_web PROPERTIES OUTPUT_NAME ${program} SUFFIX .js)
+  set_target_properties(${program}_web PROPERTIES OUTPUT_NAME ${program} SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${QUIZ_SITE_DIR})
   # No file system: the data files are in the program's memory, its messages
   # go to the page's console.
   target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sENVIRONMENT=web
@@ -54,19 +57,19 @@ foreach(program signquiz rulequiz)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS hosts/page/page/quiz.js)
   set(QUIZ_PROGRAM ${program})
   set(QUIZ_PAGE_TITLE ${web_title_${program}})
-  configure_file(hosts/page/page/quiz.html ${CMAKE_BINARY_DIR}/${program}.html @ONLY)
+  configure_file(hosts/page/page/quiz.html ${QUIZ_SITE_DIR}/${program}.html @ONLY)
 endforeach()
 foreach(page index.html quiz.css)
-  configure_file(hosts/page/page/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+  configure_file(hosts/page/page/${page} ${QUIZ_SITE_DIR}/${page} COPYONLY)
 endforeach()
 
 # Each page's icon: the program's own, drawn by the native build.
 set(page_icons)
 foreach(icon ${web_icons})
   string(REGEX REPLACE "icons/([0-9]+)x[0-9]+/${QUIZ_APP_ID_PREFIX}\\.([a-z]+)\\.png" "\\2-\\1.png" name ${icon})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${QUIZ_NATIVE_BUILD}/${icon} ${CMAKE_BINARY_DIR}/${name}
+  add_custom_command(OUTPUT ${QUIZ_SITE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUIZ_NATIVE_BUILD}/${icon} ${QUIZ_SITE_DIR}/${name}
     DEPENDS ${QUIZ_NATIVE_BUILD}/${icon} VERBATIM)
-  list(APPEND page_icons ${CMAKE_BINARY_DIR}/${name})
+  list(APPEND page_icons ${QUIZ_SITE_DIR}/${name})
 endforeach()
 add_custom_target(page_icons ALL DEPENDS ${page_icons})

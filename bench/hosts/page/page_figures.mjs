@@ -20,7 +20,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 for (const program of ['signquiz', 'rulequiz']) {
   let raw = 0, gz = 0;
   for (const ext of ['.wasm', '.js']) {
-    const bytes = readFileSync(join(webDir, program + ext));
+    const bytes = readFileSync(join(webDir, 'site', program + ext));
     raw += bytes.length;
     gz += gzipSync(bytes, {level: 9}).length;
   }

@@ -1,27 +1,13 @@
-// What the page tests and the page figures share: the web build served on a
-// port of its own on 127.0.0.1, and the wait for the program to want the user.
-import {createServer} from 'node:http';
-import {readFileSync} from 'node:fs';
-import {join, extname, normalize} from 'node:path';
+// What the page tests and the page figures share: the web build's site served
+// on a port of its own on 127.0.0.1 by make serve's server, and the wait for the
+// program to want the user.
+import {join} from 'node:path';
+import {serveSite} from '../../../tools/serve-site.mjs';
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-               '.png': 'image/png'};
-
-// Serves `dir`; resolves to {base, close}.
-export async function serve(dir) {
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    try {
-      const body = readFileSync(join(dir, path === '/' ? 'index.html' : path));
-      res.writeHead(200, {'Content-Type': types[extname(path)] || 'application/octet-stream'});
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {base: `http://127.0.0.1:${server.address().port}`, close: () => server.close()};
+// Serves the site of the web build folder `webDir` (its site/) as make serve
+// does, on a port of its own; resolves to {base, close}.
+export function serve(webDir) {
+  return serveSite(join(webDir, 'site'));
 }
 
 // The program waits for the user: every key given is taken and it has wanted

@@ -5,9 +5,12 @@
 // (ctest's Browser.* tests make both folders first.)
 import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {readFileSync, mkdtempSync, rmSync} from 'node:fs';
-import {join} from 'node:path';
+import {execFileSync, spawn} from 'node:child_process';
+import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {request} from 'node:http';
+import {join, dirname, extname} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
 import {chromium} from './playwright.mjs';
 import {serve, waitingForUser} from './page_server.mjs';
@@ -278,6 +281,56 @@ test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the ca
   await p.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'), null,
                           {timeout: 10000});
   await p.close();
+});
+
+// A GET of `path` as it is written (no normalising of "..") with the headers
+// given; resolves to {status, headers, body}.
+function get(base, path, headers = {}) {
+  const {hostname, port} = new URL(base);
+  return new Promise((resolve, reject) => {
+    request({hostname, port, path, headers}, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks)}));
+    }).on('error', reject).end();
+  });
+}
+
+test('make serve serves the site alone, compressed, and 404 for the rest of the build', async () => {
+  const site = join(webDir, 'site');
+  // What is published: pages, programs, styles, icons; nothing the build made beside them.
+  for (const name of readdirSync(site))
+    assert.ok(['.html', '.js', '.wasm', '.css', '.png', '.webmanifest'].includes(extname(name)), name);
+  // The server as make serve starts it, on a free port.
+  const tool = join(dirname(fileURLToPath(import.meta.url)), '../../../tools/serve-site.mjs');
+  const child = spawn(process.execPath, [tool, site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  try {
+    const base = await new Promise((resolve, reject) => {
+      child.stdout.once('data', (d) => resolve(String(d).trim().replace(/\/$/, '')));
+      child.once('exit', (code) => reject(new Error(`the server ended: ${code}`)));
+    });
+    for (const path of ['/CMakeCache.txt', '/compile_commands.json', '/../CMakeCache.txt', '/%2e%2e/CMakeCache.txt',
+                        '/..%2fcompile_commands.json', '/site/../CMakeCache.txt', '/x/../../Makefile',
+                        '/%2E%2E%5Ccompile_commands.json', '/CMakeFiles/', '/.hidden', '/nothing.html'])
+      assert.equal((await get(base, path)).status, 404, path);
+    const index = await get(base, '/');
+    assert.equal(index.status, 200);
+    assert.match(index.headers['content-type'], /^text\/html/);
+    const wasm = readFileSync(join(site, 'signquiz.wasm'));
+    const plain = await get(base, '/signquiz.wasm');
+    assert.equal(plain.headers['content-encoding'], undefined);
+    assert.deepEqual(plain.body, wasm);
+    const br = await get(base, '/signquiz.wasm', {'Accept-Encoding': 'gzip, deflate, br'});
+    assert.equal(br.headers['content-encoding'], 'br');
+    assert.equal(br.headers['content-type'], 'application/wasm');
+    assert.ok(br.body.length < wasm.length / 2, `brotli: ${br.body.length} of ${wasm.length} bytes`);
+    assert.deepEqual(brotliDecompressSync(br.body), wasm);
+    const gz = await get(base, '/rulequiz.js', {'Accept-Encoding': 'gzip'});
+    assert.equal(gz.headers['content-encoding'], 'gzip');
+    assert.deepEqual(gunzipSync(gz.body), readFileSync(join(site, 'rulequiz.js')));
+  } finally {
+    child.kill();
+  }
 });
 
 if (only && chosen === 0) throw new Error(`PAGE_TEST=${JSON.stringify(only)} starts no test's name`);
