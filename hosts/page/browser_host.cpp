@@ -41,10 +41,16 @@ EM_JS(void, page_install, (), {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
   };
+  // A key typed into one of the page's own controls (a button, a link) is
+  // theirs, not the quiz's; Tab is the browser's, and moves the focus on as on
+  // any page (the programs give it no meaning).
+  const theirs = (ev) => ev.code === 'Tab' ||
+      (ev.target !== canvas && ev.target.closest && ev.target.closest('button, a, input, select'));
   window.addEventListener('keydown', (ev) => {
     const toggle = ev.code === 'F11' || (ev.altKey && (ev.code === 'Enter' || ev.code === 'NumpadEnter'));
-    if (toggle || (ours.has(ev.code) && !ev.ctrlKey && !ev.metaKey)) ev.preventDefault();
-    if (toggle) { if (!ev.repeat) fullscreen(); return; }
+    if (toggle) { ev.preventDefault(); if (!ev.repeat) fullscreen(); return; }
+    if (theirs(ev)) return;
+    if (ours.has(ev.code) && !ev.ctrlKey && !ev.metaKey) ev.preventDefault();
     if (ev.metaKey) return;
     quiz.held.add(ev.code);
     push({type: 1, code: ev.code, key: ev.key, mods: mods(ev)});
@@ -54,13 +60,23 @@ EM_JS(void, page_install, (), {
     quiz.held.delete(ev.code);
     push({type: 2, code: ev.code, key: ev.key, mods: mods(ev)});
   });
-  // Focus gone: every key and button is let go.
+  // Focus gone, or the page hidden: every key and button is let go.
   window.addEventListener('blur', () => { quiz.held.clear(); push({type: 5}); });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') { quiz.held.clear(); push({type: 5}); }
+  });
+  // The page's on-screen keys (quiz.js): a press or a release, as from the keyboard.
+  quiz.screenKey = (code, key, down) => push({type: down ? 1 : 2, code: code, key: key, mods: 0});
   const pointer = (type) => (ev) => {
     push({type: type, x: ev.offsetX, y: ev.offsetY, buttons: ev.buttons & 7});
   };
   canvas.addEventListener('pointermove', pointer(3));
-  canvas.addEventListener('pointerdown', (ev) => { canvas.setPointerCapture(ev.pointerId); pointer(4)(ev); });
+  canvas.addEventListener('pointerdown', (ev) => {
+    canvas.focus({preventScroll: true});
+    canvas.setPointerCapture(ev.pointerId);
+    pointer(4)(ev);
+  });
+  canvas.addEventListener('pointercancel', pointer(4));
   canvas.addEventListener('pointerup', pointer(4));
   canvas.addEventListener('contextmenu', (ev) => ev.preventDefault());
   // A new size of the canvas (the first call, when observing starts, finds the

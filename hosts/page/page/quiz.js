@@ -47,5 +47,110 @@
   };
   document.addEventListener('DOMContentLoaded', () => {
     document.getElementById('again').addEventListener('click', () => location.reload());
+    screenKeys();
+    focusWatch();
   });
+
+  // The program's own keys as buttons, for a screen with no keyboard: [code,
+  // key, name, what it does]. Each acts as the key: down while pressed, up when
+  // let go, as the machine sees a keyboard's.
+  const programKeys = {
+    signquiz: [['F1', 'F1', 'F1', 'choice 1'], ['F2', 'F2', 'F2', 'choice 2'], ['Space', ' ', 'Space', 'begin'],
+               ['ArrowLeft', 'ArrowLeft', '\u2190', 'left'], ['ArrowUp', 'ArrowUp', '\u2191', 'up'],
+               ['ArrowDown', 'ArrowDown', '\u2193', 'down'], ['ArrowRight', 'ArrowRight', '\u2192', 'right'],
+               ['Enter', 'Enter', 'Enter', 'choose'], ['Escape', 'Escape', 'Esc', 'leave']],
+    rulequiz: [['Digit1', '1', '1', 'answer'], ['Digit2', '2', '2', 'answer'], ['Digit3', '3', '3', 'answer'],
+               ['Digit4', '4', '4', 'answer'], ['Digit5', '5', '5', 'answer'], ['KeyY', 'y', 'Y', 'yes'],
+               ['KeyN', 'n', 'N', 'no'], ['Escape', 'Escape', 'Esc', 'leave'], ['Space', ' ', 'Any', 'key']],
+  };
+  const send = (code, key, down) => {
+    if (window.Module && Module.quiz && Module.quiz.screenKey) Module.quiz.screenKey(code, key, down);
+  };
+  function screenKeys() {
+    const box = document.getElementById('keys');
+    const shown = document.getElementById('keys-shown');
+    // At most one key is down at a time: the pointer that holds it, and the button.
+    let held = null;
+    const release = () => {
+      if (!held) return;
+      const h = held;
+      held = null;
+      h.button.classList.remove('down');
+      send(h.code, h.key, false);
+    };
+    for (const [code, key, name, what] of programKeys[program] || []) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      // Not in the tab order: the keyboard has these keys itself.
+      button.tabIndex = -1;
+      button.dataset.code = code;
+      const nameSpan = document.createElement('span');
+      nameSpan.className = 'name';
+      nameSpan.textContent = name;
+      // An arrow reads as its word alone.
+      if (/^[\u2190-\u2193]$/.test(name)) nameSpan.setAttribute('aria-hidden', 'true');
+      const whatSpan = document.createElement('span');
+      whatSpan.className = 'what';
+      whatSpan.textContent = what;
+      button.append(nameSpan, whatSpan);
+      button.addEventListener('pointerdown', (ev) => {
+        // The focus stays with the quiz; no text is selected, no zoom begins.
+        ev.preventDefault();
+        release();
+        held = {button, code, key, pointer: ev.pointerId};
+        button.classList.add('down');
+        try { button.setPointerCapture(ev.pointerId); } catch {}
+        send(code, key, true);
+      });
+      const up = (ev) => { if (held && held.pointer === ev.pointerId) release(); };
+      button.addEventListener('pointerup', up);
+      button.addEventListener('pointercancel', up);
+      button.addEventListener('lostpointercapture', up);
+      // Activated with no pointer (a screen reader's action, say): pressed and let go.
+      button.addEventListener('click', (ev) => {
+        if (ev.detail !== 0 || held) return;
+        send(code, key, true);
+        send(code, key, false);
+      });
+      button.addEventListener('contextmenu', (ev) => ev.preventDefault());
+      box.append(button);
+    }
+    // A second finger, anywhere, lets the held key go; so do the page losing
+    // the focus and the page being hidden.
+    document.addEventListener('pointerdown', (ev) => {
+      if (held && held.pointer !== ev.pointerId) release();
+    }, true);
+    window.addEventListener('blur', release);
+    document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') release(); });
+    const show = (on) => {
+      document.body.classList.toggle('keys-on', on);
+      shown.setAttribute('aria-pressed', String(on));
+    };
+    // A touch screen, or the first touch: the keys come; elsewhere the button shows them.
+    if (window.matchMedia && matchMedia('(pointer: coarse)').matches) show(true);
+    window.addEventListener('pointerdown', (ev) => { if (ev.pointerType === 'touch') show(true); },
+                            {capture: true, once: false});
+    shown.addEventListener('pointerdown', (ev) => ev.preventDefault());
+    shown.addEventListener('click', () => show(!document.body.classList.contains('keys-on')));
+  }
+
+  // While the quiz is played, the keyboard's focus away from it is said over the
+  // picture; a click or tap there gives the keys back.
+  function focusWatch() {
+    const canvas = document.getElementById('screen');
+    const away = document.getElementById('away');
+    const update = () => {
+      const has = document.hasFocus() && document.activeElement === canvas;
+      away.hidden = has || document.body.classList.contains('ended');
+    };
+    canvas.addEventListener('focus', update);
+    canvas.addEventListener('blur', update);
+    window.addEventListener('focus', update);
+    window.addEventListener('blur', () => { away.hidden = document.body.classList.contains('ended'); });
+    away.addEventListener('pointerdown', (ev) => {
+      ev.preventDefault();
+      canvas.focus({preventScroll: true});
+      update();
+    });
+  }
 })();

@@ -283,6 +283,224 @@ test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the ca
   await p.close();
 });
 
+// A phone: touch alone, 390 x 844 CSS pixels upright (or on its side) at 3
+// device pixels to each.
+async function openPhone(page, {width = 390, height = 844} = {}) {
+  const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: 3, isMobile: true,
+                                            hasTouch: true});
+  const p = await context.newPage();
+  const errors = [];
+  p.on('pageerror', (e) => errors.push(String(e)));
+  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await p.goto(`${base}/${page}`);
+  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                          {timeout: 30000});
+  p.errors = errors;
+  p.closeAll = () => context.close();
+  return p;
+}
+
+// The middle of an on-screen key, by the code it sends.
+async function keyAt(p, code) {
+  const box = await p.locator(`#keys button[data-code="${code}"]`).boundingBox();
+  assert.ok(box, `the key ${code} is on screen`);
+  return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+}
+
+// A tap on an on-screen key; the focus stays with the quiz.
+async function tapKey(p, code) {
+  const at = await keyAt(p, code);
+  await p.touchscreen.tap(at.x, at.y);
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'screen', `the focus after ${code}`);
+}
+
+// A tap on a point of the 640 x 350 screen.
+async function tapScreen(p, x, y) {
+  const at = await p.evaluate(([sx, sy]) => {
+    const r = Module.quiz.picture, ratio = window.devicePixelRatio || 1;
+    const c = document.getElementById('screen').getBoundingClientRect();
+    return {x: c.left + (r.x + (sx + 0.5) * r.width / 640) / ratio, y: c.top + (r.y + (sy + 0.5) * r.height / 350) / ratio};
+  }, [x, y]);
+  await p.touchscreen.tap(at.x, at.y);
+}
+
+// What a person sees of the page: no scrolling, the picture and every key whole
+// on the screen, none over another, each key at least 44 x 44.
+async function layout(p) {
+  return p.evaluate(() => {
+    const r = (e) => e.getBoundingClientRect();
+    const canvas = r(document.getElementById('screen'));
+    const q = Module.quiz.picture, ratio = window.devicePixelRatio;
+    const picture = {left: canvas.left + q.x / ratio, top: canvas.top + q.y / ratio,
+                     right: canvas.left + (q.x + q.width) / ratio, bottom: canvas.top + (q.y + q.height) / ratio};
+    const keys = [...document.querySelectorAll('#keys button')].map(r);
+    return {scrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
+            width: innerWidth, height: innerHeight, picture, keys: keys.map((k) => ({left: k.left, top: k.top,
+            right: k.right, bottom: k.bottom, width: k.width, height: k.height}))};
+  });
+}
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+test('on a phone, upright and on its side, the picture and the program\'s keys fit the screen', async () => {
+  for (const [page, count] of [['signquiz.html', 9], ['rulequiz.html', 9]]) {
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+      const p = await openPhone(page, {width, height});
+      const l = await layout(p);
+      const where = `${page} at ${width} x ${height}`;
+      assert.equal(l.scrolls, false, `${where}: no scrolling`);
+      assert.equal(l.keys.length, count, `${where}: the keys`);
+      // The picture keeps at least the width of the narrower side, less the keys' column.
+      assert.ok(l.picture.right - l.picture.left >= 380, `${where}: the picture's width`);
+      for (const rect of [l.picture, ...l.keys])
+        assert.ok(rect.left >= 0 && rect.top >= 0 && rect.right <= l.width && rect.bottom <= l.height, where);
+      for (const k of l.keys) {
+        assert.ok(k.width >= 44 && k.height >= 44, `${where}: a key of ${k.width} x ${k.height}`);
+        assert.ok(!overlaps(k, l.picture), `${where}: a key over the picture`);
+      }
+      if (process.env.PAGE_SHOTS)
+        await p.screenshot({path: join(process.env.PAGE_SHOTS, `${page.replace('.html', '')}-${width}x${height}.png`)});
+      await p.closeAll();
+    }
+  }
+});
+
+test('on a phone, the sign quiz played whole with taps alone, to the end line', async () => {
+  const p = await openPhone('signquiz.html');
+  assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
+  await tapKey(p, 'F1');
+  assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
+  await tapKey(p, 'F1');
+  await waitingForUser(p);
+  // The box takes a tap about a second after it opened.
+  await p.waitForTimeout(1500);
+  await tapScreen(p, 320, 300);
+  for (let n = 1; n <= 20; ++n) {
+    await waitingForUser(p);
+    const before = await canvas(p);
+    // The middle of the sign in cell 23 of the grid.
+    await tapScreen(p, 221, 110);
+    await p.waitForFunction(() => Module.quiz.inputWanted === false, null, {timeout: 30000});
+    assert.ok(differing(before.data, (await canvas(p)).data) > 100, `answer ${n} judged`);
+  }
+  await waitingForUser(p);
+  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, 'signquiz-phone-score.png')});
+  await tapKey(p, 'Escape');
+  const slack = await cellSlack(p);
+  assert.ok(await shows(p, 'signquiz-closing', slack) <= slack, 'closing screen');
+  await tapKey(p, 'Space');
+  assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
+  await endLine(p, 'rulequiz.html');
+  assert.deepEqual(p.errors, []);
+  await p.closeAll();
+});
+
+// The end line: it says so, and "Start again" and the links to the list and to
+// the other quiz are on screen, each big enough to tap.
+async function endLine(p, other) {
+  const l = await p.evaluate(() => [...document.querySelectorAll('#end button, #end a')].map((e) => {
+    const r = e.getBoundingClientRect();
+    return {text: e.textContent, href: e.getAttribute('href'), width: r.width, height: r.height,
+            inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight};
+  }));
+  assert.deepEqual(l.map((e) => e.href), [null, 'index.html', other]);
+  assert.equal(l[0].text, 'Start again');
+  for (const e of l) assert.ok(e.inside && e.width >= 44 && e.height >= 44, `${e.text}: ${e.width} x ${e.height}`);
+  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, `end-${other.replace('.html', '')}.png`)});
+}
+
+test('on a phone on its side, the rules quiz played whole with the on-screen keys alone', async () => {
+  const p = await openPhone('rulequiz.html', {width: 844, height: 390});
+  await tapKey(p, 'Space');
+  let questions = 0;
+  for (let guard = 0; guard < 200; ++guard) {
+    await waitingForUser(p);
+    const screen = await text(p);
+    if (screen.includes('Try again ?   Y/N')) break;
+    if (/Question No\.\s*\d+/.test(screen) && !screen.includes('Press any key')) ++questions;
+    await tapKey(p, screen.includes('Press any key') ? 'Space' : `Digit${1 + (guard % 5)}`);
+  }
+  assert.equal(questions, 20);
+  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, 'rulequiz-phone-side-score.png')});
+  await tapKey(p, 'KeyN');
+  const slack = await cellSlack(p);
+  assert.ok(await shows(p, 'rulequiz-closing', slack) <= slack, 'closing screen');
+  await tapKey(p, 'Space');
+  assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
+  await endLine(p, 'signquiz.html');
+  assert.deepEqual(p.errors, []);
+  await p.closeAll();
+});
+
+// The rules quiz waits for an answer's key to come up before it goes on: an
+// on-screen key held down keeps it waiting, until a second finger comes down or
+// the page is hidden.
+test('an on-screen key held is let go by a second finger or by the page being hidden', async () => {
+  const hide = (p) => p.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  for (const [how, letGo] of [['a second finger', null], ['the page hidden', hide]]) {
+    const p = await openPhone('rulequiz.html');
+    const cdp = await p.context().newCDPSession(p);
+    await tapKey(p, 'Space');
+    await waitingForUser(p);
+    assert.match(await text(p), /Question No\. 1 /);
+    const one = await keyAt(p, 'Digit1');
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+    const first = {x: one.x, y: one.y, id: 1};
+    await touch('touchStart', [first]);
+    await p.waitForTimeout(1500);
+    const held = await text(p);
+    assert.ok(!held.includes('Press any key') && !held.includes('Question No. 2'), `${how}: it waits for the key`);
+    assert.equal(await p.locator('#keys button[data-code="Digit1"]').evaluate((b) => b.classList.contains('down')), true);
+    if (letGo) await letGo(p);
+    else await touch('touchStart', [first, {x: 200, y: 100, id: 2}]);
+    await p.waitForFunction(() => {
+      const t = UTF8ToString(Module._quiz_text_screen());
+      return t.includes('Press any key') || t.includes('Question No. 2');
+    }, null, {timeout: 30000});
+    assert.equal(await p.locator('#keys button[data-code="Digit1"]').evaluate((b) => b.classList.contains('down')), false,
+                 `${how}: the key shows as up`);
+    await touch('touchEnd', []);
+    await p.closeAll();
+  }
+});
+
+test('focus lost in play shows the overlay, a tap on the picture gives the keys back, Tab leaves', async () => {
+  const p = await openPhone('rulequiz.html');
+  const away = () => p.evaluate(() => !document.getElementById('away').hidden);
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await away(), false);
+  // The focus ring is drawn while the picture has the keys.
+  assert.notEqual(await p.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle), 'none');
+  // Tab goes on to the page's own button and then out of the page: no trap.
+  await p.keyboard.press('Tab');
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'keys-shown');
+  assert.equal(await away(), true);
+  // Keys typed there are not the quiz's: the title screen stays.
+  await p.keyboard.press('Digit1');
+  await p.waitForTimeout(500);
+  assert.match(await text(p), /Press any key to begin/);
+  // The next Tab leaves the page's controls: to the browser, or (headless, with no
+  // browser around the page) round to the page's start.
+  await p.keyboard.press('Tab');
+  assert.notEqual(await p.evaluate(() => document.activeElement && document.activeElement.id), 'keys-shown',
+                  'Tab goes on from the last control');
+  await p.evaluate(() => document.activeElement && document.activeElement.blur());
+  // A tap anywhere on the picture brings the keys back, and it is not a click for the quiz.
+  const box = await p.locator('#screen').boundingBox();
+  await p.touchscreen.tap(box.x + box.width * 0.8, box.y + box.height * 0.2);
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await away(), false);
+  await p.keyboard.press('Space');
+  await waitingForUser(p);
+  assert.match(await text(p), /Question No\. 1 /);
+  // The window losing the focus says so too.
+  await p.evaluate(() => window.dispatchEvent(new Event('blur')));
+  assert.equal(await away(), true);
+  await p.closeAll();
+});
+
 // A GET of `path` as it is written (no normalising of "..") with the headers
 // given; resolves to {status, headers, body}.
 function get(base, path, headers = {}) {
