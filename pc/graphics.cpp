@@ -5,6 +5,7 @@
 
 #include "pc/machine.h"
 #include "pc/render.h"
+#include "pc/screen_text.h"
 #include "pc/text_video.h"
 
 namespace pc {
@@ -67,6 +68,7 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
   m.mode = VideoMode::Ega640x350;
   g.active = true;
   g.pixels.fill(0);
+  g.texts.clear();
   g.palette.size = 16;
   g.palette.colors = kStandardPalette;
   g.color = 15;
@@ -88,6 +90,7 @@ void closegraph() {
 
 void clearviewport() {
   gfx().pixels.fill(0);
+  gfx().texts.clear();
   machine().picture_changed();
 }
 
@@ -148,6 +151,33 @@ void settextjustify(int horizontal, int vertical) {
 
 int textwidth(const char* text) { return static_cast<int>(std::strlen(text)) * 8; }
 
+namespace {
+
+// The texts kept: at most this many, those that no longer show going first.
+constexpr std::size_t kKeptTexts = 512;
+
+void remember_text(int x, int y, std::uint8_t color, const char* text) {
+  std::vector<DrawnText>& texts = gfx().texts;
+  // Room for all of them once: no text drawn later allocates.
+  if (texts.capacity() < kKeptTexts) texts.reserve(kKeptTexts);
+  std::erase_if(texts, [&](const DrawnText& t) { return t.x == x && t.y == y; });
+  if (texts.size() >= kKeptTexts) {
+    const GraphicsState& g = gfx();
+    std::erase_if(texts, [&](const DrawnText& t) { return !text_shows(g, t); });
+    if (texts.size() >= kKeptTexts) texts.erase(texts.begin());
+  }
+  DrawnText t;
+  t.x = x;
+  t.y = y;
+  t.color = color;
+  const std::size_t n = std::min(std::strlen(text), DrawnText::kMaxChars);
+  std::memcpy(t.chars.data(), text, n);
+  t.length = static_cast<std::uint8_t>(n);
+  texts.push_back(t);
+}
+
+}  // namespace
+
 void outtextxy(int x, int y, const char* text) {
   const GraphicsState& g = gfx();
   const int width = textwidth(text);
@@ -160,6 +190,7 @@ void outtextxy(int x, int y, const char* text) {
   else if (g.justify_v == 0)
     y -= 7;
   const std::uint8_t c = g.color;
+  remember_text(x, y, c, text);
   for (const char* p = text; *p != '\0'; ++p, x += 8) {
     const std::uint8_t* glyph = font8x8[static_cast<unsigned char>(*p)];
     for (int r = 0; r < 8; ++r) {

@@ -20,8 +20,24 @@ namespace pc {
 
 constexpr int kKeyBufferSlots = 16;  // the BIOS ring: 16 slots, 15 keys
 
+// A text the kernel drew: its top-left corner once justified, its colour and
+// its characters (8 pixels each; a screen row holds 80 of them). Held in place,
+// so that drawing text never allocates.
+struct DrawnText {
+  static constexpr std::size_t kMaxChars = kScreenWidthPx / 8;
+  int x = 0, y = 0;
+  std::uint8_t color = 15;
+  std::uint8_t length = 0;
+  std::array<char, kMaxChars> chars{};
+  std::string_view text() const { return {chars.data(), length}; }
+};
+
 struct GraphicsState {
   std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> pixels{};  // entries 0..15
+  // Every text drawn since the screen was last cleared, one for each place: a
+  // text drawn at a place replaces the one drawn there before. Whether each
+  // still shows is read from the pixels (pc/screen_text.h).
+  std::vector<DrawnText> texts;
   Palette palette{};
   bool active = false;  // initgraph has run and closegraph has not
   VideoMode mode_before = VideoMode::Text80x25;

@@ -15,6 +15,7 @@
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
 #include "pc/machine.h"
+#include "pc/screen_text.h"
 
 // The page's side. Events are queued in JavaScript as they come and taken one by
 // one by the host; a wait is a promise that the next event or the deadline
@@ -79,6 +80,18 @@ EM_JS(void, page_install, (), {
   canvas.addEventListener('pointercancel', pointer(4));
   canvas.addEventListener('pointerup', pointer(4));
   canvas.addEventListener('contextmenu', (ev) => ev.preventDefault());
+  // What the screen says, for assistive technology: read a moment after the
+  // picture last changed, so that a question and its answers come as one. The
+  // page (quiz.js) says what is new and keeps the whole of it.
+  quiz.pictureChanged = () => {
+    if (quiz.textTimer) clearTimeout(quiz.textTimer);
+    quiz.textTimer = setTimeout(() => {
+      quiz.textTimer = 0;
+      const text = UTF8ToString(Module._quiz_screen_text());
+      if (text !== quiz.screenText && Module.onScreenText) Module.onScreenText(text.split('\n').filter((l) => l));
+      quiz.screenText = text;
+    }, 250);
+  };
   // A new size of the canvas (the first call, when observing starts, finds the
   // size the first picture was drawn at, and is let go).
   new ResizeObserver(() => {
@@ -152,6 +165,7 @@ EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y), {
   const ctx = quiz.canvas.getContext('2d', {alpha: false});
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   ctx.putImageData(new ImageData(bytes, width, height), x, y);
+  quiz.pictureChanged();
   // For the page's figures: the frame that shows the first picture, and from an
   // input to the frame that shows what it changed.
   if (!quiz.firstFrameAsked) {
@@ -437,6 +451,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_text_screen() {
   }
   text[at] = '\0';
   return text.data();
+}
+
+// What the screen says, its lines in reading order as UTF-8 (pc/screen_text.h),
+// for the page to give assistive technology.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_screen_text() {
+  static std::string text;
+  text.clear();
+  if (g_machine == nullptr) return "";
+  for (const std::string& line : screen_text_lines(*g_machine)) text.append(line).append("\n");
+  return text.c_str();
 }
 
 int run_in_page(int argc, char** argv, int (*entry)()) {

@@ -37,6 +37,31 @@
           });
       return {};
     },
+    // What the screen says, each time it changes: the whole of it kept for a
+    // reader to go through, and the lines that were not there before said once,
+    // in reading order (a question and its answers; then the verdict).
+    onScreenText: (lines) => {
+      const whole = document.getElementById('screen-text');
+      const said = document.getElementById('said');
+      if (!whole || !said) return;
+      const before = new Map();
+      for (const p of whole.children) before.set(p.textContent, (before.get(p.textContent) || 0) + 1);
+      const fresh = [];
+      for (const line of lines) {
+        const n = before.get(line) || 0;
+        if (n > 0) before.set(line, n - 1);
+        else fresh.push(line);
+      }
+      const paragraphs = (of) => of.map((line) => {
+        const p = document.createElement('p');
+        p.textContent = line;
+        return p;
+      });
+      whole.replaceChildren(...paragraphs(lines));
+      // A number alone (a counter ticking down) is not said each time it changes.
+      const news = fresh.filter((line) => !/^\d+$/.test(line));
+      if (news.length) said.replaceChildren(...paragraphs(news));
+    },
     print: (line) => console.log(line),
     printErr: (line) => { errors.push(line); console.warn(line); },
     // The program's end: its last screen stays, a line under it says so.

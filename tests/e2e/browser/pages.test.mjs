@@ -501,6 +501,88 @@ test('focus lost in play shows the overlay, a tap on the picture gives the keys 
   await p.closeAll();
 });
 
+// The names of every node of Chromium's accessibility tree, and the text of the
+// polite status region (what was said last).
+async function accessible(p) {
+  const cdp = await p.context().newCDPSession(p);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const names = nodes.filter((n) => !n.ignored).map((n) => String(n.name?.value ?? ''));
+  const status = nodes.find((n) => n.role?.value === 'status' &&
+                                   n.properties?.some((q) => q.name === 'live' && q.value.value === 'polite'));
+  // The region's lines: the texts under it, in the tree's order.
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const lines = [];
+  const walk = (n) => {
+    if (n.role?.value === 'StaticText') lines.push(String(n.name?.value ?? ''));
+    else for (const id of n.childIds || []) if (byId.has(id)) walk(byId.get(id));
+  };
+  if (status) walk(status);
+  return {names, said: lines.join('\n')};
+}
+
+// The text screen's rows as a reader would have them: the characters between
+// its frames, blanks squeezed (read straight from video memory).
+async function screenRows(p) {
+  return (await text(p)).split('\n').flatMap((row) => row.split(/[^\x20-\x7e]+/))
+      .map((t) => t.replace(/\s+/g, ' ').trim()).filter((t) => t && !/^\d+$/.test(t));
+}
+
+test('the accessibility tree holds each rules quiz question, its five answers, and the verdict', async () => {
+  const p = await open('rulequiz.html');
+  await p.keyboard.press('Space');
+  await waitingForUser(p);
+  const rows = await screenRows(p);
+  assert.ok(rows.some((r) => /^Question No\. 1$/.test(r)), rows.join('|'));
+  const answers = rows.filter((r) => /^[1-5] \S/.test(r));
+  assert.equal(answers.length, 5, answers.join('|'));
+  await p.waitForFunction((want) => document.getElementById('said').innerText.includes(want), answers[4],
+                          {timeout: 10000});
+  let ax = await accessible(p);
+  // Every text of the screen, the question and its answers among them.
+  for (const row of rows) assert.ok(ax.names.some((n) => n.includes(row)), `not in the tree: ${row}`);
+  // Said once, in reading order: the question's number, its words, then the answers 1 to 5.
+  const said = ax.said.split('\n');
+  const at = (line) => said.indexOf(line);
+  assert.ok(at('Question No. 1') >= 0, ax.said);
+  for (let i = 1; i < 5; ++i) assert.ok(at(answers[i - 1]) < at(answers[i]), ax.said);
+  const question = rows[rows.indexOf('Question No. 1') + 1];
+  assert.ok(at(question) > at('Question No. 1') && at(question) < at(answers[0]), ax.said);
+  // An answer: the verdict is said, and nothing of the question again.
+  await p.keyboard.press('Digit1');
+  await p.waitForFunction(() => /WRONG|CORRECT|RIGHT|Well done/i.test(document.getElementById('said').textContent), null,
+                          {timeout: 10000});
+  ax = await accessible(p);
+  assert.match(ax.said, /WRONG|CORRECT|RIGHT|Well done/i);
+  assert.ok(!ax.said.includes(answers[0]), ax.said);
+  const verdict = (await screenRows(p)).find((r) => /WRONG|CORRECT|RIGHT|Well done/i.test(r));
+  assert.ok(ax.names.some((n) => n.includes(verdict)), verdict);
+  await p.close();
+});
+
+test('the accessibility tree holds the sign quiz\'s menus, the sign asked and the verdict', async () => {
+  const p = await open('signquiz.html');
+  const saidNow = async () => (await accessible(p)).said;
+  await p.waitForFunction(() => document.getElementById('said').textContent.includes('MOUSE CONTROL'), null,
+                          {timeout: 10000});
+  assert.match((await accessible(p)).said, /F1 \.+ MOUSE CONTROL\nF2 \.+ KEYBOARD CONTROL/);
+  await p.keyboard.press('F2');
+  await waitingForUser(p);
+  await p.keyboard.press('F1');
+  await waitingForUser(p);
+  await p.keyboard.press('Space');
+  await waitingForUser(p);
+  await p.waitForFunction(() => /Sign No\. 1/.test(document.getElementById('said').textContent), null, {timeout: 10000});
+  // The description asked, then the sign's number.
+  assert.match(await saidNow(), /^\S.*\nSign No\. 1$/);
+  await p.keyboard.press('Enter');
+  await p.waitForFunction(() => /WRONG|CORRECT|RIGHT|Well done/i.test(document.getElementById('said').textContent), null,
+                          {timeout: 10000});
+  const ax = await accessible(p);
+  assert.ok(ax.names.some((n) => /WRONG|CORRECT|RIGHT|Well done/i.test(n)), 'the verdict in the tree');
+  await p.close();
+});
+
 // A GET of `path` as it is written (no normalising of "..") with the headers
 // given; resolves to {status, headers, body}.
 function get(base, path, headers = {}) {
