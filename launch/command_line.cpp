@@ -69,7 +69,17 @@ CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std
   return c;
 }
 
-std::string version_text(const ProgramInfo& program) { return std::string(program.name) + " " + QUIZ_VERSION + "\n"; }
+// As GNU programs say it: the name and version, who holds the copyright, the
+// licence and that there is no warranty.
+std::string version_text(const ProgramInfo& program) {
+  return std::string(program.name) + " " + QUIZ_VERSION +
+         "\n"
+         "Copyright (C) 2026 The road-quizzes developers\n"
+         "License GPL-2.0-or-later: GNU GPL version 2 or later\n"
+         "<https://gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string help_text(const ProgramInfo& program) {
   const std::string name = program.name;

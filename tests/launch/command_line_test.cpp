@@ -137,8 +137,22 @@ TEST(CommandLine, HelpSaysEveryOptionTheKeysTheDataAndTheStatuses) {
     EXPECT_LT(nl - start, 80u) << text_help.substr(start, nl - start);
 }
 
+// As GNU programs print it: name and version first, then the copyright, the
+// licence and the absence of any warranty, each line within 80 columns.
 TEST(CommandLine, VersionIsTheProjectsOwn) {
-  EXPECT_EQ(pc::hosts::version_text(kGraphics), "signquiz " QUIZ_TEST_VERSION "\n");
+  for (const ProgramInfo* program : {&kGraphics, &kText}) {
+    const std::string text = pc::hosts::version_text(*program);
+    EXPECT_EQ(text.rfind(std::string(program->name) + " " QUIZ_TEST_VERSION "\n", 0), 0u) << text;
+    for (const char* line : {"\nCopyright (C) 2026 The road-quizzes developers\n",
+                             "\nLicense GPL-2.0-or-later: GNU GPL version 2 or later\n",
+                             "\nThere is NO WARRANTY, to the extent permitted by law.\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << line;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+      EXPECT_LT(nl - start, 80u) << text.substr(start, nl - start);
+  }
 }
 
 }  // namespace

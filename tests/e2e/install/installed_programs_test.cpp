@@ -63,7 +63,11 @@ TEST_P(InstalledProgram, AnswersVersionHelpAndAWrongOptionBeforeAnyWindow) {
   ASSERT_TRUE(fs::is_regular_file(kStage / i.path)) << kStage / i.path;
   const Ran version = run(i, {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string(i.program) + " " QUIZ_VERSION "\n");
+  EXPECT_EQ(version.out.rfind(
+                std::string(i.program) + " " QUIZ_VERSION "\nCopyright (C) 2026 The road-quizzes developers\n", 0),
+            0u)
+      << version.out;
+  EXPECT_NE(version.out.find("GPL-2.0-or-later"), std::string::npos) << version.out;
   const Ran help = run(i, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: " + std::string(i.program) + " [OPTION]...\n", 0), 0u) << help.out;
