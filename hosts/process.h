@@ -18,6 +18,7 @@ struct StartOptions {
   std::filesystem::path data_dir = ".";  // the folder the program's files are opened in
   bool fullscreen = false;  // a window starts full screen
   std::string program = "screen";  // the command name, which names its screenshots
+  std::string app_id;  // the desktop entry's ID, which a window's class names; empty: SDL's own
 };
 
 // Opens /dev/null on each of standard input, output and error that is closed, so

@@ -12,8 +12,9 @@ namespace pc::hosts {
 // What a program tells its user about itself.
 struct ProgramInfo {
   const char* name;  // the command: "signquiz"
+  const char* app_id;  // its desktop entry's ID, which its window's class names
   const char* title;  // the window's title
-  const char* summary;  // a line of what it is
+  const char* summary;  // lines of what it is
   const char* keys;  // the keys the program takes, lines of "  key  what"
   std::vector<std::string> data_files;
   bool text_mode;  // may run in the terminal: takes --window and --terminal

@@ -56,7 +56,7 @@ int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv) {
   }
   const SearchPlaces places = this_process(c.data_dir);
   const DataFolder data = find_data_folder(places, program.data_files);
-  const int status = run(program, entry, c, StartOptions{data.folder, c.fullscreen, program.name});
+  const int status = run(program, entry, c, StartOptions{data.folder, c.fullscreen, program.name, program.app_id});
   if (!data.found)
     std::fprintf(stderr, "%s: %s\n", program.name, looked_for_line(program.data_files, data_folders(places)).c_str());
   return status;

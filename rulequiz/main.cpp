@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
   const pc::hosts::ProgramInfo program{"rulequiz",
+                                       QUIZ_APP_ID_PREFIX ".rulequiz",
                                        "Rules of the road quiz",
                                        "A quiz of 20 questions on the rules of the road, each with five answers.",
                                        "  any key                begin; at the closing screen, end the program\n"

@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
   const pc::hosts::ProgramInfo program{
       "signquiz",
+      QUIZ_APP_ID_PREFIX ".signquiz",
       "Road sign quiz",
       "A quiz on 70 road signs: match signs with descriptions, or descriptions with signs.",
       "  F1, F2                 choose from a menu\n"

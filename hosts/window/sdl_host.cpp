@@ -492,6 +492,14 @@ int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptio
   // signal does.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The window's class (X11's WM_CLASS) and app id (Wayland) are the ID of the
+  // desktop entry that starts it, so that a desktop matches the window with its
+  // launcher and icon. This SDL reads them from these variables when the video
+  // starts; a value the user set stays theirs.
+  if (!options.app_id.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
+  }
   pc::hosts::EndingSignals ending;
   const int status = run_window(title, entry, options);
   // Window closed and display handed back: now end as the signal would have.

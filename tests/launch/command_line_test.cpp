@@ -18,8 +18,10 @@ using pc::hosts::Action;
 using pc::hosts::parse_command_line;
 using pc::hosts::ProgramInfo;
 
-const ProgramInfo kGraphics{"signquiz", "Road sign quiz", "A quiz.", "  F1  a key\n", {"VELOQUIZ.GEN"}, false};
-const ProgramInfo kText{"rulequiz", "Rules quiz", "A quiz.", "  1  a key\n", {"SCREEN1", "SCREEN2"}, true};
+const ProgramInfo kGraphics{
+    "signquiz", "org.example.signquiz", "Road sign quiz", "A quiz.", "  F1  a key\n", {"VELOQUIZ.GEN"}, false};
+const ProgramInfo kText{"rulequiz",     "org.example.rulequiz", "Rules quiz", "A quiz.",
+                        "  1  a key\n", {"SCREEN1", "SCREEN2"}, true};
 
 struct LineCase {
   const char* name;

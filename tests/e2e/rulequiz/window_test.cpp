@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,6 +145,16 @@ bool any_text(const CellColours& c, int left, int right, int row) {
   for (int col = left; col <= right; ++col)
     if (has_text(c, col, row)) return true;
   return false;
+}
+
+// The window's class, instance and class alike, is the ID of the desktop entry
+// that launches it, which the entry names as its StartupWMClass.
+TEST_F(WindowSession, ItsClassIsItsDesktopEntrysID) {
+  start_program();
+  const std::filesystem::path entry = DESKTOP_ENTRY;
+  const std::string id = entry.stem().string();
+  EXPECT_EQ(e2e::desktop_entry_value(entry.string(), "StartupWMClass"), id);
+  EXPECT_EQ(x_->window_class(window_), (std::vector<std::string>{id, id}));
 }
 
 TEST_F(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {

@@ -237,6 +237,17 @@ pc::headless::Rgb headless_closing_screen(bool data_file) {
   return out;
 }
 
+// The window's class, instance and class alike, is the ID of the desktop entry
+// that launches it, which the entry names as its StartupWMClass: a desktop then
+// shows the window under its launcher's name and icon.
+TEST_F(SignquizWindow, ItsClassIsItsDesktopEntrysID) {
+  start_quiz(kBuild);
+  const fs::path entry = DESKTOP_ENTRY;
+  const std::string id = entry.stem().string();
+  EXPECT_EQ(e2e::desktop_entry_value(entry.string(), "StartupWMClass"), id);
+  EXPECT_EQ(x_->window_class(window_), (std::vector<std::string>{id, id}));
+}
+
 // F2, F1, Space, then Enter for each of the 20 questions as it comes; the score
 // box; Escape; the closing screen; a key; the program ends with status 0.
 TEST_F(SignquizWindow, WholeKeyboardTestThenTheClosingScreen) {

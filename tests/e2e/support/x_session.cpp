@@ -289,6 +289,33 @@ std::optional<std::string> XSession::run(const std::vector<std::string>& argv) c
   return out;
 }
 
+std::optional<std::vector<std::string>> XSession::window_class(const std::string& window_id) const {
+  // WM_CLASS(STRING) = "instance", "class"
+  const auto out = run({"xprop", "-id", window_id, "WM_CLASS"});
+  if (!out || out->rfind("WM_CLASS(STRING) = ", 0) != 0) return std::nullopt;
+  std::vector<std::string> strings;
+  for (std::size_t open = out->find('"'); open != std::string::npos; open = out->find('"', open + 1)) {
+    const std::size_t close = out->find('"', open + 1);
+    if (close == std::string::npos) return std::nullopt;
+    strings.push_back(out->substr(open + 1, close - open - 1));
+    open = close;
+  }
+  return strings;
+}
+
+std::optional<std::string> desktop_entry_value(const std::string& file, const std::string& key) {
+  std::ifstream in(file);
+  bool in_group = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.front() == '[') {
+      in_group = line == "[Desktop Entry]";
+    } else if (in_group && line.rfind(key + "=", 0) == 0) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> XSession::visible_window(const std::string& title) const {
   const auto ids = run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title});
   if (!ids) return std::nullopt;

@@ -60,6 +60,10 @@ struct Shot {
   }
 };
 
+// The value of `key` in the [Desktop Entry] group of a desktop entry file, or
+// nothing when the file or the key is not there.
+std::optional<std::string> desktop_entry_value(const std::string& file, const std::string& key);
+
 // Xvfb on a display number of its own choosing, with a window manager.
 class XSession {
  public:
@@ -81,6 +85,9 @@ class XSession {
   // of the first, or nothing when none came.
   std::optional<std::string> visible_window(const std::string& title) const;
   std::optional<Geometry> window_geometry(const std::string& window_id) const;
+  // The strings of the window's WM_CLASS as xprop reads them (its instance and
+  // its class), or nothing when it has none.
+  std::optional<std::vector<std::string>> window_class(const std::string& window_id) const;
   // Waits until the window (by id) shows more than one colour, the program's first
   // screen drawn in it; false when it did not within `limit`.
   bool wait_for_picture(const std::string& window_id, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
