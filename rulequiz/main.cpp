@@ -7,7 +7,8 @@ int main(int argc, char** argv) {
   const pc::hosts::ProgramInfo program{"rulequiz",
                                        QUIZ_APP_ID_PREFIX ".rulequiz",
                                        "Rules of the road quiz",
-                                       "A quiz of 20 questions on the rules of the road, each with five answers.",
+                                       "Practise for the UK driving test: 20 questions on the rules of the road\n"
+                                       "of the Highway Code, each with five answers.",
                                        "  any key                begin; at the closing screen, end the program\n"
                                        "  1 to 5                 answer the question\n"
                                        "  Y, N                   after the score: try again, or not\n"

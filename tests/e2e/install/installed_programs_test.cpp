@@ -72,6 +72,9 @@ TEST_P(InstalledProgram, AnswersVersionHelpAndAWrongOptionBeforeAnyWindow) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: " + std::string(i.program) + " [OPTION]...\n", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+  // What it is for, in its summary.
+  EXPECT_NE(help.out.find("UK driving test"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("Highway Code"), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
   const Ran wrong = run(i, {"--frob"});
   EXPECT_EQ(wrong.status, 2);
