@@ -55,14 +55,16 @@ rules: configure-for-use
 	@$(BUILD)/rulequiz
 
 # make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]; make uninstall removes
-# what the last install wrote.
+# what the last install wrote, and the folders it made once they are empty (or
+# says, in one line, that no install is recorded).
 install: configure-for-use
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target signquiz rulequiz icons dist_files
 	@cmake --install $(BUILD)
 
 uninstall:
-	@cmake --build $(BUILD) --target uninstall
+	@if [ -f $(BUILD)/install_manifest.txt ]; then cmake --build $(BUILD) --target uninstall; \
+	else echo "Nothing to uninstall: no install from $(BUILD)/ is recorded ($(BUILD)/install_manifest.txt)"; fi
 
 # build-deb/road-quizzes_<version>_<arch>.deb, made for /usr from a build of
 # its own without the tests.

@@ -1,5 +1,7 @@
 # Removes every file an install's manifest lists, under DESTDIR when one is set
-# (the manifest lists them without it), and says which were already gone.
+# (the manifest lists them without it), and says which were already gone; then
+# each folder FOLDERS lists (those the install made, noted by
+# install_folders.cmake) that is empty by then, the deepest first.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (make install writes it)")
 endif()
@@ -11,5 +13,24 @@ foreach(listed ${files})
     message(STATUS "Removed ${file}")
   else()
     message(STATUS "Already gone: ${file}")
+  endif()
+endforeach()
+if(NOT FOLDERS OR NOT EXISTS "${FOLDERS}")
+  return()
+endif()
+file(STRINGS "${FOLDERS}" folders)
+# Deepest first: a folder's own folders go before it.
+list(SORT folders ORDER DESCENDING)
+foreach(listed IN LISTS folders)
+  set(folder "$ENV{DESTDIR}${listed}")
+  if(NOT IS_DIRECTORY "${folder}")
+    continue()
+  endif()
+  file(GLOB inside "${folder}/*" "${folder}/.*")
+  if(inside)
+    message(STATUS "Kept, not empty: ${folder}")
+  else()
+    file(REMOVE_RECURSE "${folder}")
+    message(STATUS "Removed ${folder}/")
   endif()
 endforeach()

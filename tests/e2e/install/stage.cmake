@@ -4,18 +4,27 @@
 #   STAGE/deb       the Debian package, made for /usr
 #   STAGE/unpacked  that package unpacked with dpkg-deb -x
 #   STAGE/install_manifest.txt  what the install wrote
-# The build's own install manifest (what make uninstall removes) is kept as it was.
+#   STAGE/install_folders.txt   the folders it made
+# The build's own records of its last install (what make uninstall removes) are
+# kept as they were.
 file(REMOVE_RECURSE ${STAGE})
-set(manifest ${BUILD}/install_manifest.txt)
-if(EXISTS ${manifest})
-  file(RENAME ${manifest} ${manifest}.kept)
-endif()
+set(records ${BUILD}/install_manifest.txt ${BUILD}/install_folders.txt)
+foreach(record IN LISTS records)
+  if(EXISTS ${record})
+    file(RENAME ${record} ${record}.kept)
+  endif()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}/tree ${CMAKE_COMMAND} --install ${BUILD}
   --prefix /usr/local OUTPUT_QUIET RESULT_VARIABLE installed)
-file(RENAME ${manifest} ${STAGE}/install_manifest.txt)
-if(EXISTS ${manifest}.kept)
-  file(RENAME ${manifest}.kept ${manifest})
-endif()
+foreach(record IN LISTS records)
+  get_filename_component(name ${record} NAME)
+  if(EXISTS ${record})
+    file(RENAME ${record} ${STAGE}/${name})
+  endif()
+  if(EXISTS ${record}.kept)
+    file(RENAME ${record}.kept ${record})
+  endif()
+endforeach()
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
