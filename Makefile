@@ -16,10 +16,10 @@ deps:
 	@tools/ensure-packages.sh tools/packages.txt
 
 # What the tests run: the X server and the rest, the validators, emscripten and
-# Chromium for the pages, npm for playwright-core (the distribution's when the
-# machine has none).
+# Chromium for the pages, what builds the Debian package, npm for playwright-core
+# (the distribution's when the machine has none).
 test-deps: deps
-	@tools/ensure-packages.sh tools/packages-test.txt tools/packages-web.txt
+	@tools/ensure-packages.sh tools/packages-test.txt tools/packages-web.txt tools/packages-deb.txt
 	@command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
 
 # A build folder made for running only: without the tests, unless it has them already.
@@ -66,14 +66,13 @@ uninstall:
 	@if [ -f $(BUILD)/install_manifest.txt ]; then cmake --build $(BUILD) --target uninstall; \
 	else echo "Nothing to uninstall: no install from $(BUILD)/ is recorded ($(BUILD)/install_manifest.txt)"; fi
 
-# build-deb/road-quizzes_<version>_<arch>.deb, made for /usr from a build of
-# its own without the tests.
+# $(DEB_DIR)/road-quizzes_<version>_<arch>.deb and its -dbgsym package, built
+# by dpkg-buildpackage from debian/ in a copy of the files git knows (the tree
+# stays clean); $(DEB_DIR)/build.log holds the whole build's output.
+DEB_DIR ?= build-deb
 deb: deps
 	@tools/ensure-packages.sh tools/packages-deb.txt
-	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-	@cmake --build build-deb -j $(JOBS)
-	@cd build-deb && cpack -G DEB | grep -E 'generated|Error' || true
-	@ls build-deb/*.deb
+	@tools/build-deb.sh $(DEB_DIR)
 
 # $(BUILD)/web/: both quizzes for a web page (emscripten), their data embedded,
 # where the page tests' fixture builds them too; make serve shows its site/ alone
@@ -135,4 +134,4 @@ tidy: check-deps configure-for-use
 	@JOBS=$(JOBS) tools/check-tidy.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-deb
+	rm -rf $(BUILD) build-sanitize build-fuzz $(DEB_DIR)

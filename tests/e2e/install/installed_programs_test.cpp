@@ -1,6 +1,7 @@
 // The installed programs, as make install (prefix /usr/local, staged under a
-// DESTDIR) and the Debian package (unpacked) lay them out, started from the root
-// folder with nothing of the build around them.
+// DESTDIR) and the Debian package (installed into a throwaway root with dpkg
+// --root) lay them out, started from the root folder with nothing of the build
+// around them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,19 +21,20 @@ using e2e::Clock;
 using namespace std::chrono_literals;
 
 const fs::path kStage = STAGE_DIR;
+const fs::path kPackageRoot = PACKAGE_ROOT;
 
 struct Installed {
   const char* name;
   const char* program;  // its command name
-  const char* path;  // under the stage
+  fs::path path;
 };
 
 void PrintTo(const Installed& i, std::ostream* os) { *os << i.name; }
 
-const Installed kSignsInstalled{"SignquizInstalled", "signquiz", "tree/usr/local/bin/signquiz"};
-const Installed kSignsPackaged{"SignquizPackaged", "signquiz", "unpacked/usr/bin/signquiz"};
-const Installed kRulesInstalled{"RulequizInstalled", "rulequiz", "tree/usr/local/bin/rulequiz"};
-const Installed kRulesPackaged{"RulequizPackaged", "rulequiz", "unpacked/usr/bin/rulequiz"};
+const Installed kSignsInstalled{"SignquizInstalled", "signquiz", kStage / "tree/usr/local/bin/signquiz"};
+const Installed kSignsPackaged{"SignquizPackaged", "signquiz", kPackageRoot / "usr/bin/signquiz"};
+const Installed kRulesInstalled{"RulequizInstalled", "rulequiz", kStage / "tree/usr/local/bin/rulequiz"};
+const Installed kRulesPackaged{"RulequizPackaged", "rulequiz", kPackageRoot / "usr/bin/rulequiz"};
 
 // Without a display, the data folders of the XDG rules or a folder named: only
 // what the program finds by itself.
@@ -45,7 +47,7 @@ struct Ran {
 };
 
 Ran run(const Installed& i, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {(kStage / i.path).string()};
+  std::vector<std::string> argv = {i.path.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   Child c(argv, kBareEnvironment, true, "/");
   Ran r;
@@ -60,7 +62,7 @@ class InstalledProgram : public ::testing::TestWithParam<Installed> {};
 
 TEST_P(InstalledProgram, AnswersVersionHelpAndAWrongOptionBeforeAnyWindow) {
   const Installed& i = GetParam();
-  ASSERT_TRUE(fs::is_regular_file(kStage / i.path)) << kStage / i.path;
+  ASSERT_TRUE(fs::is_regular_file(i.path)) << i.path;
   const Ran version = run(i, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind(
@@ -96,7 +98,7 @@ TEST_P(InstalledSignquiz, StartedFromTheRootFolderFindsItsData) {
   ASSERT_TRUE(x.ok()) << x.error();
   std::vector<std::string> env = kBareEnvironment;
   env.push_back("DISPLAY=" + x.display());
-  Child quiz({(kStage / i.path).string()}, env, true, "/");
+  Child quiz({i.path.string()}, env, true, "/");
   const auto id = x.visible_window("Road sign quiz");
   ASSERT_TRUE(id.has_value()) << "no window";
   const std::string window = *id;

@@ -1,8 +1,5 @@
-# Installs the build as users and packagers do, for the tests of the result
-# (CPACK and DPKG_DEB: the programs that pack and unpack):
+# Installs the build as users do, for the tests of the result:
 #   STAGE/tree      make install DESTDIR=STAGE/tree (prefix /usr/local)
-#   STAGE/deb       the Debian package, made for /usr
-#   STAGE/unpacked  that package unpacked with dpkg-deb -x
 #   STAGE/install_manifest.txt  what the install wrote
 #   STAGE/install_folders.txt   the folders it made
 # The build's own records of its last install (what make uninstall removes) are
@@ -28,15 +25,3 @@ endforeach()
 if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-execute_process(COMMAND ${CPACK} -G DEB -B ${STAGE}/deb -D CPACK_PACKAGING_INSTALL_PREFIX=/usr
-  --config ${BUILD}/CPackConfig.cmake OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE packed)
-file(GLOB debs ${STAGE}/deb/*.deb)
-list(LENGTH debs count)
-if(NOT packed EQUAL 0 OR NOT count EQUAL 1)
-  message(FATAL_ERROR "cpack made no package:\n${out}")
-endif()
-execute_process(COMMAND ${DPKG_DEB} -x ${debs} ${STAGE}/unpacked RESULT_VARIABLE unpacked)
-if(NOT unpacked EQUAL 0)
-  message(FATAL_ERROR "dpkg-deb -x failed")
-endif()
-file(RENAME ${debs} ${STAGE}/road-quizzes.deb)

@@ -169,10 +169,11 @@ TEST(RulequizInTmux, AWholeTestMatchesTheMachineScreenForScreen) {
   expect_shell_back(t, "0");
 }
 
-// The Debian package, unpacked, started from / in a plain shell: it finds its
-// screens beside it and plays a whole test as the build does.
-TEST(RulequizInTmux, TheUnpackedPackagePlaysAWholeTestFromTheRootFolder) {
-  const fs::path program = fs::path(STAGE_DIR) / "unpacked/usr/bin/rulequiz";
+// The Debian package, installed into a throwaway root, started from / in a
+// plain shell: it finds its screens beside it and plays a whole test as the
+// build does.
+TEST(RulequizInTmux, TheInstalledPackagePlaysAWholeTestFromTheRootFolder) {
+  const fs::path program = fs::path(PACKAGE_ROOT) / "usr/bin/rulequiz";
   ASSERT_TRUE(fs::is_regular_file(program)) << program;
   tmux::Session t(80, 25, "/");
   Policy policy;

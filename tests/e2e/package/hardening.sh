@@ -1,0 +1,14 @@
+#!/bin/sh
+# The programs in the .deb in <folder> carry their hardening: built as PIE,
+# stack protected, fortified functions used, read-only relocations, bound at
+# once. Control-flow protection is not asked for: the C library's own start
+# files (Scrt1.o, crti.o) carry no IBT/SHSTK note here, so no program linked
+# with them can show one.
+#   hardening.sh <hardening-check> <folder>
+check=$1 folder=$2
+set -- "$folder"/road-quizzes_*.deb
+[ -f "$1" ] || { echo "no .deb in $folder"; exit 1; }
+tree=$(mktemp -d) || exit 1
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$1" "$tree" || exit 1
+exec "$check" --nocfprotection "$tree"/usr/bin/signquiz "$tree"/usr/bin/rulequiz
