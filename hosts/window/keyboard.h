@@ -18,7 +18,7 @@ namespace pc::sdl {
 Set1Key set1_key(SDL_Scancode scancode, SDL_Keycode keycode);
 
 // Stage 2 looks at the shift keys and locks as SDL reports them; the word itself
-// comes from the BIOS table (platform/bios_keyboard.h).
+// comes from the BIOS table (pc/bios_keyboard.h).
 ShiftState shift_state(std::uint16_t sdl_keymod);
 
 // The host's own keys, which never reach the program: Alt+Enter and F11 toggle
