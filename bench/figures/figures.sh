@@ -10,6 +10,8 @@
 #     and the whole process's CPU for a start and an exit against it;
 #   - time from a mouse motion to the frame that shows it, against a bare window;
 #   - time from a request to end (close, SIGTERM, SIGHUP) in mid-test to the end;
+#   - the instructions a start and an exit execute, and those of 200 pointer moves,
+#     counted under valgrind against the bare window, each counted twice;
 #   - the benchmarks: kernel ratios, 20-question runs, terminal bytes per cell.
 # Programs are looked for beside this script (the build folder).
 #   figures [idle seconds]
@@ -75,7 +77,7 @@ start_windowed() {  # title, command...
 }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-echo "Measuring (about $((6 * seconds + 200)) s)..." >&2
+echo "Measuring (about $((6 * seconds + 260)) s)..." >&2
 
 # ---- CPU while waiting ----------------------------------------------------------------
 pid=$(start_windowed "bare wait" ./sdl_bare_wait)
@@ -257,6 +259,138 @@ stop "$pid"
 quiz_motion=$(median_latency_ms "$work/motion-quiz")
 r=$(ratio "$quiz_motion" "$bare_motion")
 row "pointer move: signquiz at a question" "$quiz_motion ms" "$bare_motion ms" "<= 1.5 x" "$r x $(within "$r" 1.5)"
+
+# ---- Counted instructions ---------------------------------------------------------------
+# The instructions the process itself executes (callgrind, children not followed:
+# SDL's D-Bus set-up forks one to look for a session bus), which unlike time do
+# not change with the machine's load. Each is counted in `counted_runs` runs, to
+# show that they agree. libcount_probe.so makes the runs alike: a start and exit
+# is ended by SIGTERM at the first frame on view; the pointer moves are counted
+# only from the program being handed a motion to its next wait for events, and
+# each is given once the last has been handled.
+counted_runs=2
+moves=200
+for tool in valgrind; do
+  command -v "$tool" >/dev/null || { echo "figures: $tool is not installed (make deps)" >&2; exit 1; }
+done
+# Runs a command under callgrind (extra valgrind options first, up to --); prints
+# the instructions its own process executed. The run's own log names its parent.
+callgrind_run() {  # [valgrind options...] -- command...
+  local opts=()
+  while [[ $1 != -- ]]; do opts+=("$1"); shift; done
+  shift
+  rm -f "$work"/cg.* "$work"/vg.*
+  valgrind --tool=callgrind --trace-children=no "${opts[@]}" --log-file="$work/vg.%p" \
+    --callgrind-out-file="$work/cg.%p" "$@" >/dev/null 2>&1 </dev/null &
+  counted_pid=$!
+  counted_parent=$BASHPID
+  pids+=("$counted_pid")
+}
+# The count of the run started by callgrind_run, once it has ended.
+callgrind_count() {
+  local log
+  wait "$counted_pid" 2>/dev/null || true
+  log=$(grep -l "Parent PID: $counted_parent\$" "$work"/vg.* 2>/dev/null | head -1)
+  [[ -n $log ]] || { echo "figures: no callgrind log" >&2; exit 1; }
+  awk '/^summary:/ { print $2 }' "$work/cg.${log##*/vg.}"
+}
+# Instructions of a start to the first frame on view and an exit.
+counted_start() {  # command...
+  COUNT_END_AT_FIRST_FRAME=1 LD_PRELOAD="$here/libcount_probe.so" callgrind_run -- "$@"
+  local waited=0
+  while kill -0 "$counted_pid" 2>/dev/null && ((waited < 600)); do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  kill -0 "$counted_pid" 2>/dev/null && { echo "figures: no first frame counted from $*" >&2; exit 1; }
+  callgrind_count
+}
+# The pointer's places: a sweep over the sign grid, each place unlike the last.
+move_x() { echo $((150 + ($1 % 40) * 14)); }
+move_y() { echo $((150 + ($1 % 9) * 12)); }
+# Instructions of `moves` pointer moves, the program's window given (title), after
+# the steps `ready` takes it through (none, or to a question of the grid test).
+counted_moves() {  # title, ready, command...
+  local title=$1 ready=$2 id i done_bytes waited
+  shift 2
+  rm -f "$work/arm" "$work/done"
+  COUNT_MOTION_ARM="$work/arm" COUNT_MOTION_DONE="$work/done" LD_PRELOAD="$here/libcount_probe.so" \
+    callgrind_run --collect-atstart=no -- "$@"
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -1)
+  [[ -n $id ]] || { echo "figures: no window titled '$title' under valgrind" >&2; exit 1; }
+  sleep 1
+  if [[ $ready == grid ]]; then
+    # As for the timed moves: mouse control, the sign grid, a click on the
+    # instructions once they take one; slower under valgrind, so given longer.
+    xdotool mousemove --window "$id" 100 100
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    for key in F1 F1; do
+      sleep 2
+      xdotool key "$key"
+    done
+    sleep 4
+    xdotool click 1
+    sleep 3
+  fi
+  # The pointer brought to the sweep's last place, then the counting armed.
+  xdotool mousemove --window "$id" "$(move_x $((moves - 1)))" "$(move_y $((moves - 1)))"
+  sleep 1
+  touch "$work/arm"
+  for ((i = 0; i < moves; ++i)); do
+    xdotool mousemove --window "$id" "$(move_x "$i")" "$(move_y "$i")"
+    waited=0
+    while :; do
+      done_bytes=$(stat -c %s "$work/done" 2>/dev/null || echo 0)
+      ((done_bytes > i)) && break
+      ((waited++ < 2000)) || { echo "figures: move $i was not handled under valgrind" >&2; exit 1; }
+      sleep 0.005
+    done
+  done
+  kill -TERM "$counted_pid" 2>/dev/null || true
+  callgrind_count
+}
+millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
+per_move() { awk -v n="$1" -v m="$moves" 'BEGIN { printf "%.1f k/move", n / m / 1e3 }'; }
+# "within 1 %" of the first run, for every run after it.
+agree() { awk -v a="$1" -v b="$2" 'BEGIN { d = (a > b ? a - b : b - a) * 100 / a; printf "%.2f %% from run 1%s", d, (d <= 1 ? "" : " DISAGREE") }'; }
+declare -A counts=()
+for ((run = 1; run <= counted_runs; ++run)); do
+  counts[start-bare-$run]=$(counted_start ./sdl_bare_wait "$win_w" "$win_h")
+  counts[start-signquiz-$run]=$(counted_start ./signquiz)
+  counts[start-rulequiz-$run]=$(counted_start ./rulequiz)
+  counts[move-bare-$run]=$(counted_moves "bare wait" none ./sdl_bare_wait "$win_w" "$win_h" motion)
+  counts[move-signquiz-$run]=$(counted_moves "Road sign quiz" grid ./signquiz)
+done
+# A row for each run: its count, the bare window's in the same run, and the ratio.
+counted_row() {  # what, key, baseline key, target, unit (millions or per_move), run
+  local c=${counts[$2-$6]} b=${counts[$3-$6]} r result
+  if [[ $2 == "$3" ]]; then
+    result=""
+  else
+    r=$(ratio "$c" "$b")
+    result="$r x $(within "$r" "$4")"
+  fi
+  ((run > 1)) && result="$result${result:+, }$(agree "${counts[$2-1]}" "$c")"
+  if [[ $2 == "$3" ]]; then
+    row "$1, run $6 (baseline)" "$($5 "$c")" "-" "-" "$result"
+  else
+    row "$1, run $6" "$($5 "$c")" "$($5 "$b")" "<= $4 x" "$result"
+  fi
+}
+for ((run = 1; run <= counted_runs; ++run)); do
+  counted_row "counted start and exit: bare SDL2 window" start-bare start-bare 1.1 millions "$run"
+done
+for program in signquiz rulequiz; do
+  for ((run = 1; run <= counted_runs; ++run)); do
+    counted_row "counted start and exit: $program" "start-$program" start-bare 1.1 millions "$run"
+  done
+done
+for ((run = 1; run <= counted_runs; ++run)); do
+  counted_row "counted pointer move: bare SDL2 window" move-bare move-bare 1.2 per_move "$run"
+done
+for ((run = 1; run <= counted_runs; ++run)); do
+  counted_row "counted pointer move: signquiz at a question" move-signquiz move-bare 1.2 per_move "$run"
+done
 
 # ---- Ending in mid-test ------------------------------------------------------------------
 # From the request (the window manager's close, SIGTERM, SIGHUP) to the end of the
