@@ -9,6 +9,8 @@
 #   - time from start to the first frame on view against the same bare window,
 #     and the whole process's CPU for a start and an exit against it;
 #   - time from a mouse motion to the frame that shows it, against a bare window;
+#   each timed ratio the median of runs taken in turns with the bare window's,
+#   given with the lowest and highest;
 #   - time from a request to end (close, SIGTERM, SIGHUP) in mid-test to the end;
 #   - the instructions a start and an exit execute, and those of 200 pointer moves,
 #     counted under valgrind against the bare window, each counted twice;
@@ -19,6 +21,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-10}
 runs=21  # first-frame timings: the median of this many starts of each
+sweep_runs=7  # pointer moves: the median of this many sweeps of each, in turns
 
 for tool in Xvfb openbox xprop xdotool xwininfo tmux awk; do
   command -v "$tool" >/dev/null || { echo "figures: $tool is not installed (make test-deps)" >&2; exit 1; }
@@ -148,15 +151,27 @@ start_cpu() {  # label, command...
   cat "$work/cpu" >>"$work/cpu-$label"
 }
 median_ms() { sort -n "$work/$1" | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+# The ratios of interleaved runs, run by run (line by line of the two files):
+# "median lowest highest count".
+ratio_spread() {  # ours file, baseline file
+  paste "$1" "$2" | awk '$2 > 0 { print $1 / $2 }' | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.2f %.2f %.2f %d", v[int((NR + 1) / 2)], v[1], v[NR], NR }'
+}
+# A timed ratio's result: its median against the target, and its spread.
+spread_result() {  # ours file, baseline file, target
+  local med lo hi n
+  read -r med lo hi n < <(ratio_spread "$1" "$2")
+  echo "$med x $(within "$med" "$3") (median of $n; $lo to $hi x)"
+}
 # The bare window's row and the two quizzes' against it, from $work/<prefix>-<label>.
 against_bare() {  # what, prefix
-  local base t r program
+  local base t program
   base=$(median_ms "$2-bare")
   row "$1: bare SDL2 window ${win_w}x${win_h} (baseline)" "$base ms" "-" "-" ""
   for program in signquiz rulequiz; do
     t=$(median_ms "$2-$program")
-    r=$(ratio "$t" "$base")
-    row "$1: $program in the window" "$t ms" "$base ms" "<= 1.2 x" "$r x $(within "$r" 1.2)"
+    row "$1: $program in the window" "$t ms" "$base ms" "<= 1.2 x" \
+      "$(spread_result "$work/$2-$program" "$work/$2-bare" 1.2)"
   done
 }
 geometry=$(
@@ -216,8 +231,8 @@ r=$(ratio "$quiz_peak" "$bare_peak")
 row "peak memory: signquiz, a whole test in the window" "$((quiz_peak / 1024)) MiB" "$((bare_peak / 1024)) MiB" "<= 1.25 x" "$r x $(within "$r" 1.25)"
 
 # ---- Pointer-move latency ------------------------------------------------------------------
-# From SDL handing the program a mouse motion to the next frame it presents, the
-# median over a sweep of moves: the sign quiz at its first question under mouse
+# From SDL handing the program a mouse motion to the next frame it presents: the
+# median of a sweep of moves, and the median of `sweep_runs` sweeps: the sign quiz at its first question under mouse
 # control (it draws its own pointer), against the bare window repainting the
 # pointer's two squares.
 motion_sweep() {  # window id
@@ -228,37 +243,52 @@ motion_sweep() {  # window id
   xdotool "${args[@]}"
 }
 median_latency_ms() { sort -n "$1" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
-MOTION_LATENCY_FILE="$work/motion-bare" LD_PRELOAD="$here/libpresent_probe.so" \
-  ./sdl_bare_wait "$win_w" "$win_h" motion >/dev/null 2>&1 </dev/null &
-pid=$!
-pids+=("$pid")
-id=$(timeout 10 xdotool search --sync --onlyvisible --name "bare wait" | head -1)
-sleep 0.5
-rm -f "$work/motion-bare"
-motion_sweep "$id"
-stop "$pid"
+# One sweep's median latency in nanoseconds, appended to $work/motion-<label>.
+bare_sweep() {
+  local pid id
+  MOTION_LATENCY_FILE="$work/sweep" LD_PRELOAD="$here/libpresent_probe.so" \
+    ./sdl_bare_wait "$win_w" "$win_h" motion >/dev/null 2>&1 </dev/null &
+  pid=$!
+  pids+=("$pid")
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "bare wait" | head -1)
+  sleep 0.5
+  rm -f "$work/sweep"
+  motion_sweep "$id"
+  stop "$pid"
+  sort -n "$work/sweep" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >>"$work/motion-bare"
+}
+quiz_sweep() {
+  local pid id key
+  MOTION_LATENCY_FILE="$work/sweep" LD_PRELOAD="$here/libpresent_probe.so" ./signquiz >/dev/null 2>&1 </dev/null &
+  pid=$!
+  pids+=("$pid")
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "Road sign quiz" | head -1)
+  xdotool mousemove --window "$id" 100 100
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  # Mouse control, the sign grid, then a click on the instructions once they take one.
+  for key in F1 F1; do
+    sleep 0.6
+    xdotool key "$key"
+  done
+  sleep 1.6
+  xdotool click 1
+  sleep 1
+  rm -f "$work/sweep"
+  motion_sweep "$id"
+  stop "$pid"
+  sort -n "$work/sweep" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >>"$work/motion-quiz"
+}
+# Taken in turns, as the starts are.
+rm -f "$work/motion-bare" "$work/motion-quiz"
+for ((i = 0; i < sweep_runs; ++i)); do
+  bare_sweep
+  quiz_sweep
+done
 bare_motion=$(median_latency_ms "$work/motion-bare")
 row "pointer move: bare SDL2 window, two squares (baseline)" "$bare_motion ms" "-" "-" ""
-MOTION_LATENCY_FILE="$work/motion-quiz" LD_PRELOAD="$here/libpresent_probe.so" ./signquiz >/dev/null 2>&1 </dev/null &
-pid=$!
-pids+=("$pid")
-id=$(timeout 10 xdotool search --sync --onlyvisible --name "Road sign quiz" | head -1)
-xdotool mousemove --window "$id" 100 100
-xdotool windowfocus --sync "$id" 2>/dev/null || true
-# Mouse control, the sign grid, then a click on the instructions once they take one.
-for key in F1 F1; do
-  sleep 0.6
-  xdotool key "$key"
-done
-sleep 1.6
-xdotool click 1
-sleep 1
-rm -f "$work/motion-quiz"
-motion_sweep "$id"
-stop "$pid"
 quiz_motion=$(median_latency_ms "$work/motion-quiz")
-r=$(ratio "$quiz_motion" "$bare_motion")
-row "pointer move: signquiz at a question" "$quiz_motion ms" "$bare_motion ms" "<= 1.5 x" "$r x $(within "$r" 1.5)"
+row "pointer move: signquiz at a question" "$quiz_motion ms" "$bare_motion ms" "<= 1.5 x" \
+  "$(spread_result "$work/motion-quiz" "$work/motion-bare" 1.5)"
 
 # ---- Counted instructions ---------------------------------------------------------------
 # The instructions the process itself executes (callgrind, children not followed:
