@@ -1,6 +1,7 @@
 #include "hosts/picture/source.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pc/render.h"
@@ -24,6 +25,41 @@ void widen(Band& b, int left, int right, int top, int bottom) {
 // Columns [left, right) of text row `row`: the whole height of its band.
 void widen_text(Band& b, int row, int left, int right) {
   widen(b, left, right, row * kTextCellHeightPx, (row + 1) * kTextCellHeightPx);
+}
+
+// Where two rows of n entries first differ, and where the run of equal entries
+// at their end begins: [first, end) holds every difference. Eight entries are
+// compared at a time; a row that moved under a pointer differs in a few of its
+// 640, and a byte at a time the search cost more than drawing the pointer.
+struct Differing {
+  int first = 0;
+  int end = 0;
+};
+std::uint64_t eight_at(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+Differing differing(const std::uint8_t* a, const std::uint8_t* b, int n) {
+  constexpr bool little = std::endian::native == std::endian::little;
+  int first = 0;
+  if constexpr (little)
+    for (; first + 8 <= n; first += 8)
+      if (const std::uint64_t x = eight_at(a + first) ^ eight_at(b + first); x != 0) {
+        first += std::countr_zero(x) / 8;
+        break;
+      }
+  while (first < n && a[first] == b[first]) ++first;
+  if (first == n) return {n, n};
+  int end = n;
+  if constexpr (little)
+    for (; end - 8 > first; end -= 8)
+      if (const std::uint64_t x = eight_at(a + end - 8) ^ eight_at(b + end - 8); x != 0) {
+        end -= std::countl_zero(x) / 8;
+        break;
+      }
+  while (a[end - 1] == b[end - 1]) --end;
+  return {first, end};
 }
 
 }  // namespace
@@ -72,13 +108,10 @@ void Source::update_graphics(const Machine& m, bool everything) {
     if (!m.graphics_row_written_since(y, looked_at)) continue;
     const std::uint8_t* now_row = entries.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
     std::uint8_t* was = drawn_entries_.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
-    if (std::memcmp(now_row, was, kScreenWidthPx) == 0) continue;
-    int left = 0;
-    while (now_row[left] == was[left]) ++left;
-    int right = kScreenWidthPx;
-    while (now_row[right - 1] == was[right - 1]) --right;
-    std::memcpy(was, now_row, kScreenWidthPx);
-    widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], left, right, y, y + 1);
+    const Differing d = differing(now_row, was, kScreenWidthPx);
+    if (d.first == d.end) continue;
+    std::memcpy(was + d.first, now_row + d.first, static_cast<std::size_t>(d.end - d.first));
+    widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], d.first, d.end, y, y + 1);
   }
   // Through the palette only where something changed: a pointer move touches
   // two small rectangles of the frame.

@@ -1,0 +1,86 @@
+// The picture's source finds what changed on the graphics screen column by
+// column: each band's changed columns are exactly the run from the first
+// differing entry to the last, wherever in a row they fall, and the pixels
+// are then those of the whole screen drawn afresh.
+#include "hosts/picture/source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/render.h"
+
+namespace pc::picture {
+namespace {
+
+struct Fixture {
+  Machine m;
+  Source source;
+  Fixture() {
+    m.mode = VideoMode::Ega640x350;
+    for (std::size_t i = 0; i < m.gfx.pixels.size(); ++i) m.gfx.pixels[i] = static_cast<std::uint8_t>((i * 7) % 16);
+    m.picture_changed();
+    source.update(m, HostTime{}, false);
+  }
+  // Entries [left, right) of row y changed to another colour, the row marked.
+  void change(int y, int left, int right) {
+    for (int x = left; x < right; ++x) {
+      std::uint8_t& e = m.gfx.pixels[static_cast<std::size_t>(y * kScreenWidthPx + x)];
+      e = static_cast<std::uint8_t>((e + 1) % 16);
+    }
+    m.graphics_rows_changed(y, y);
+  }
+};
+
+TEST(SourceGraphics, ABandsChangedColumnsRunFromTheFirstDifferenceToTheLast) {
+  struct Case {
+    const char* what;
+    int y;
+    std::vector<std::pair<int, int>> runs;  // [left, right) changed in row y
+    int left, right;  // the band's changed columns
+  };
+  // Runs at either end of a row, inside one eight-entry word, across words,
+  // and two apart in one row (the pointer's old and new places).
+  const Case cases[] = {
+      {"first entry", 0, {{0, 1}}, 0, 1},       {"last entry", 349, {{639, 640}}, 639, 640},
+      {"inside a word", 20, {{9, 12}}, 9, 12},  {"across words", 33, {{5, 19}}, 5, 19},
+      {"word ends", 100, {{8, 16}}, 8, 16},     {"two runs", 200, {{3, 4}, {630, 637}}, 3, 637},
+      {"a whole row", 170, {{0, 640}}, 0, 640},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    for (const auto& [left, right] : c.runs) f.change(c.y, left, right);
+    f.source.update(f.m, HostTime{}, false);
+    const std::vector<Band>& bands = f.source.bands();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      const Band& b = bands[i];
+      if (static_cast<int>(i) == c.y / 16) {
+        EXPECT_EQ(b.left, c.left) << c.what;
+        EXPECT_EQ(b.right, c.right) << c.what;
+        EXPECT_EQ(b.top, c.y) << c.what;
+        EXPECT_EQ(b.bottom, c.y + 1) << c.what;
+      } else {
+        EXPECT_GE(b.left, b.right) << c.what << ": band " << i << " changed";
+      }
+    }
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(kScreenWidthPx * kScreenHeightPx));
+    render_graphics(f.m, whole.data());
+    EXPECT_EQ(f.source.pixels(), whole) << c.what;
+  }
+}
+
+TEST(SourceGraphics, ARowWrittenWithWhatItHeldIsNoChange) {
+  Fixture f;
+  f.m.graphics_rows_changed(40, 60);
+  f.source.update(f.m, HostTime{}, false);
+  for (const Band& b : f.source.bands()) EXPECT_GE(b.left, b.right);
+  // Changed again later: only the new change is found.
+  f.change(41, 300, 310);
+  f.source.update(f.m, HostTime{}, false);
+  EXPECT_EQ(f.source.bands()[2].left, 300);
+  EXPECT_EQ(f.source.bands()[2].right, 310);
+}
+
+}  // namespace
+}  // namespace pc::picture
