@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pc::picture {
 
 namespace {
@@ -13,6 +17,61 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   const std::uint32_t lanes02 = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
   const std::uint32_t lanes13 = (((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
   return lanes02 | lanes13;
+}
+
+#if defined(__SSE2__)
+// Four pixels mixed as mix() mixes one, each channel in a 16-bit lane:
+// a × (256 − w) + b × w + 128 is at most 255 × 256 + 128, so no lane overflows
+// and the result is mix()'s to the bit. `w_lo` holds the weights of pixels 0
+// and 1 (four lanes each), `w_hi` those of pixels 2 and 3.
+inline __m128i mix4(__m128i a, __m128i b, __m128i w_lo, __m128i w_hi) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i whole = _mm_set1_epi16(256);
+  const __m128i half = _mm_set1_epi16(128);
+  const auto lanes = [&](__m128i a16, __m128i b16, __m128i w) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a16, _mm_sub_epi16(whole, w)), _mm_mullo_epi16(b16, w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+  };
+  return _mm_packus_epi16(lanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w_lo),
+                          lanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w_hi));
+}
+
+inline __m128i load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline int lane(std::uint32_t v) { return static_cast<int>(v); }
+#endif
+
+// o[i] = mix(a[i], b[i], w) for i < n.
+void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* o, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
+  for (; i + 4 <= n; i += 4) store4(o + i, mix4(load4(a + i), load4(b + i), wv, wv));
+#endif
+  for (; i < n; ++i) o[i] = mix(a[i], b[i], w);
+}
+
+// Source row `s` filtered across through `columns`: into[i] from columns[i].
+void filter_row(const std::uint32_t* s, const Tap* columns, std::uint32_t* into, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const Tap* c = columns + i;
+    const __m128i a =
+        _mm_setr_epi32(lane(s[c[0].first]), lane(s[c[1].first]), lane(s[c[2].first]), lane(s[c[3].first]));
+    const __m128i b =
+        _mm_setr_epi32(lane(s[c[0].second]), lane(s[c[1].second]), lane(s[c[2].second]), lane(s[c[3].second]));
+    // w0 w1 w2 w3, then each weight over its pixel's four lanes.
+    __m128i w = _mm_setr_epi16(static_cast<short>(c[0].weight), static_cast<short>(c[1].weight),
+                               static_cast<short>(c[2].weight), static_cast<short>(c[3].weight), 0, 0, 0, 0);
+    w = _mm_unpacklo_epi16(w, w);
+    store4(into + i, mix4(a, b, _mm_unpacklo_epi32(w, w), _mm_unpackhi_epi32(w, w)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const Tap& c = columns[i];
+    into[i] = c.weight == 0 ? s[c.first] : mix(s[c.first], s[c.second], static_cast<std::uint32_t>(c.weight));
+  }
 }
 
 }  // namespace
@@ -65,11 +124,8 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
   }
   int row_a = -1, row_b = -1;
   auto filter_across = [&](int src_row, std::vector<std::uint32_t>& into) {
-    const std::uint32_t* s = source + static_cast<std::ptrdiff_t>(src_row) * source_width_px;
-    for (std::size_t i = 0; i < width; ++i) {
-      const Tap& c = taps.columns[static_cast<std::size_t>(x0) + i];
-      into[i] = c.weight == 0 ? s[c.first] : mix(s[c.first], s[c.second], static_cast<std::uint32_t>(c.weight));
-    }
+    filter_row(source + static_cast<std::ptrdiff_t>(src_row) * source_width_px,
+               taps.columns.data() + static_cast<std::ptrdiff_t>(x0), into.data(), width);
   };
   auto row_of = [&](int src_row) -> const std::vector<std::uint32_t>& {
     if (src_row == row_a) return across_a;
@@ -93,8 +149,7 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
       continue;
     }
     const std::vector<std::uint32_t>& bottom = row_of(r.second);
-    const auto w = static_cast<std::uint32_t>(r.weight);
-    for (std::size_t i = 0; i < width; ++i) o[i] = mix(top[i], bottom[i], w);
+    mix_rows(top.data(), bottom.data(), static_cast<std::uint32_t>(r.weight), o, width);
   }
 }
 

@@ -140,6 +140,48 @@ TEST(SharpScale, ARectangleIntoItsOwnBufferIsThatPartOfTheWholePicture) {
   }
 }
 
+// Each channel of each output pixel is its taps' mix, across and then down,
+// each mix (first × (256 − w) + second × w) / 256 rounded to nearest: to the
+// bit, for rectangles of every width modulo four, starting anywhere, so that
+// however many pixels are mixed at a time the picture comes out the same.
+std::uint32_t mix_by_channel(std::uint32_t a, std::uint32_t b, int w) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 24; shift += 8) {
+    const std::uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    const std::uint32_t c = (ca * static_cast<std::uint32_t>(256 - w) + cb * static_cast<std::uint32_t>(w) + 128) / 256;
+    out |= c << shift;
+  }
+  return out;
+}
+
+TEST(SharpScale, EachPixelIsItsTapsMixedAcrossThenDownToTheBit) {
+  const Image src = noise(640, 350, 3u);
+  DrawPlan plan{};
+  plan.source = {640, 350};
+  plan.dest = {0, 0, 909, 682};
+  plan.scale_x = plan.scale_y = 2;
+  const ScaleTaps taps = sharp_taps(plan);
+  const auto across = [&](int x, int src_row) {
+    const Tap& c = taps.columns[static_cast<std::size_t>(x)];
+    return mix_by_channel(src.at(c.first, src_row), src.at(c.second, src_row), c.weight);
+  };
+  struct Case {
+    int x0, x1, y0, y1;
+  };
+  for (const Case& c : {Case{0, 909, 0, 682}, Case{3, 4, 10, 12}, Case{5, 7, 100, 131}, Case{250, 253, 9, 40},
+                        Case{401, 433, 300, 333}, Case{902, 909, 675, 682}}) {
+    std::vector<std::uint32_t> out(909u * 682u, 0u);
+    scale_region(src.px.data(), 640, taps, c.x0, c.x1, c.y0, c.y1, out.data(), 909);
+    for (int y = c.y0; y < c.y1; ++y) {
+      const Tap& r = taps.rows[static_cast<std::size_t>(y)];
+      for (int x = c.x0; x < c.x1; ++x)
+        ASSERT_EQ(out[static_cast<std::size_t>(y * 909 + x)],
+                  mix_by_channel(across(x, r.first), across(x, r.second), r.weight))
+            << x << "," << y << " of " << c.x0 << ".." << c.x1;
+    }
+  }
+}
+
 TEST(OutputSpan, IsExactlyTheOutputsThatReadTheSourceRange) {
   const std::vector<Tap> taps = sharp_taps(640, 2, 909);
   const int ranges[][2] = {{0, 1}, {0, 640}, {100, 101}, {319, 321}, {639, 640}, {5, 5}};
