@@ -145,9 +145,7 @@ class WindowHost final : public Host {
       pixels = indirect_.data();
       stride_px = drawable_.width_px;
     }
-    if (full)
-      for (int y = 0; y < drawable_.height_px; ++y)
-        std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * stride_px, drawable_.width_px, 0u);
+    if (full) paint_bars(pixels, stride_px);
     std::uint32_t* picture = pixels + static_cast<std::ptrdiff_t>(plan_.dest.y_px) * stride_px + plan_.dest.x_px;
 
     rects_.clear();
@@ -181,6 +179,21 @@ class WindowHost final : public Host {
     else
       SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     update_pointer(m);
+  }
+
+  // The letterbox bars black: all of the window but the picture, which the
+  // scaler covers whole.
+  void paint_bars(std::uint32_t* pixels, int stride_px) const {
+    const Rect& d = plan_.dest;
+    for (int y = 0; y < drawable_.height_px; ++y) {
+      std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride_px;
+      if (y < d.y_px || y >= d.y_px + d.height_px) {
+        std::fill_n(row, drawable_.width_px, 0u);
+        continue;
+      }
+      std::fill_n(row, d.x_px, 0u);
+      std::fill_n(row + d.x_px + d.width_px, drawable_.width_px - d.x_px - d.width_px, 0u);
+    }
   }
 
   void relayout(SDL_Surface* surface, Size drawable) {
