@@ -4,6 +4,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace pc::picture {
@@ -51,21 +52,62 @@ void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, s
   for (; i < n; ++i) o[i] = mix(a[i], b[i], w);
 }
 
-// Source row `s` filtered across through `columns`: into[i] from columns[i].
-void filter_row(const std::uint32_t* s, const Tap* columns, std::uint32_t* into, std::size_t n) {
-  std::size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4) {
-    const Tap* c = columns + i;
-    const __m128i a =
-        _mm_setr_epi32(lane(s[c[0].first]), lane(s[c[1].first]), lane(s[c[2].first]), lane(s[c[3].first]));
-    const __m128i b =
-        _mm_setr_epi32(lane(s[c[0].second]), lane(s[c[1].second]), lane(s[c[2].second]), lane(s[c[3].second]));
+// Four output columns made ready for mixing at once: their weights spread over
+// their pixels' lanes, and whether each column's two source pixels lie side by
+// side in the row (the second the next of the first, or unweighted with a next
+// pixel in the row, which a weight of 0 leaves out exactly), so that one
+// eight-byte load gives both.
+struct ColumnGroup {
+  __m128i w_lo;
+  __m128i w_hi;
+  bool side_by_side = false;
+};
+
+void group_columns(const Tap* columns, std::size_t n, int source_width_px, std::vector<ColumnGroup>& groups) {
+  groups.resize(n / 4);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const Tap* c = columns + g * 4;
     // w0 w1 w2 w3, then each weight over its pixel's four lanes.
     __m128i w = _mm_setr_epi16(static_cast<short>(c[0].weight), static_cast<short>(c[1].weight),
                                static_cast<short>(c[2].weight), static_cast<short>(c[3].weight), 0, 0, 0, 0);
     w = _mm_unpacklo_epi16(w, w);
-    store4(into + i, mix4(a, b, _mm_unpacklo_epi32(w, w), _mm_unpackhi_epi32(w, w)));
+    groups[g].w_lo = _mm_unpacklo_epi32(w, w);
+    groups[g].w_hi = _mm_unpackhi_epi32(w, w);
+    bool side = true;
+    for (int k = 0; k < 4; ++k)
+      side = side && c[k].first + 1 < source_width_px && (c[k].weight == 0 || c[k].second == c[k].first + 1);
+    groups[g].side_by_side = side;
+  }
+}
+
+inline __m128i load2(const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+using ScaleGroups = std::vector<ColumnGroup>;
+#else
+struct ScaleGroups {};
+#endif
+
+// Source row `s` filtered across through `columns`: into[i] from columns[i]
+// (with SSE2, four at a time through `groups`, group_columns' of them).
+void filter_row(const std::uint32_t* s, const Tap* columns, [[maybe_unused]] const ScaleGroups& groups,
+                std::uint32_t* into, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const Tap* c = columns + i;
+    const ColumnGroup& g = groups[i / 4];
+    __m128i a, b;
+    if (g.side_by_side) {
+      // first0 second0 first1 second1 | first2 second2 first3 second3, taken apart.
+      const __m128 t0 = _mm_castsi128_ps(_mm_unpacklo_epi64(load2(s + c[0].first), load2(s + c[1].first)));
+      const __m128 t1 = _mm_castsi128_ps(_mm_unpacklo_epi64(load2(s + c[2].first), load2(s + c[3].first)));
+      a = _mm_castps_si128(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(2, 0, 2, 0)));
+      b = _mm_castps_si128(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 1, 3, 1)));
+    } else {
+      a = _mm_setr_epi32(lane(s[c[0].first]), lane(s[c[1].first]), lane(s[c[2].first]), lane(s[c[3].first]));
+      b = _mm_setr_epi32(lane(s[c[0].second]), lane(s[c[1].second]), lane(s[c[2].second]), lane(s[c[3].second]));
+    }
+    store4(into + i, mix4(a, b, g.w_lo, g.w_hi));
   }
 #endif
   for (; i < n; ++i) {
@@ -122,10 +164,14 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
     across_a.resize(width);
     across_b.resize(width);
   }
+  static ScaleGroups groups;
+#if defined(__SSE2__)
+  group_columns(taps.columns.data() + static_cast<std::ptrdiff_t>(x0), width, source_width_px, groups);
+#endif
   int row_a = -1, row_b = -1;
   auto filter_across = [&](int src_row, std::vector<std::uint32_t>& into) {
     filter_row(source + static_cast<std::ptrdiff_t>(src_row) * source_width_px,
-               taps.columns.data() + static_cast<std::ptrdiff_t>(x0), into.data(), width);
+               taps.columns.data() + static_cast<std::ptrdiff_t>(x0), groups, into.data(), width);
   };
   auto row_of = [&](int src_row) -> const std::vector<std::uint32_t>& {
     if (src_row == row_a) return across_a;

@@ -155,29 +155,43 @@ std::uint32_t mix_by_channel(std::uint32_t a, std::uint32_t b, int w) {
 }
 
 TEST(SharpScale, EachPixelIsItsTapsMixedAcrossThenDownToTheBit) {
-  const Image src = noise(640, 350, 3u);
-  DrawPlan plan{};
-  plan.source = {640, 350};
-  plan.dest = {0, 0, 909, 682};
-  plan.scale_x = plan.scale_y = 2;
-  const ScaleTaps taps = sharp_taps(plan);
-  const auto across = [&](int x, int src_row) {
-    const Tap& c = taps.columns[static_cast<std::size_t>(x)];
-    return mix_by_channel(src.at(c.first, src_row), src.at(c.second, src_row), c.weight);
-  };
   struct Case {
+    int sw, sh, kx, ky, dw, dh;
     int x0, x1, y0, y1;
   };
-  for (const Case& c : {Case{0, 909, 0, 682}, Case{3, 4, 10, 12}, Case{5, 7, 100, 131}, Case{250, 253, 9, 40},
-                        Case{401, 433, 300, 333}, Case{902, 909, 675, 682}}) {
-    std::vector<std::uint32_t> out(909u * 682u, 0u);
-    scale_region(src.px.data(), 640, taps, c.x0, c.x1, c.y0, c.y1, out.data(), 909);
+  // The whole picture and rectangles of each width modulo four, starting
+  // anywhere; the small picture's last columns read its last source column.
+  const Case cases[] = {
+      {640, 350, 2, 2, 909, 682, 0, 909, 0, 682},
+      {640, 350, 2, 2, 909, 682, 3, 4, 10, 12},
+      {640, 350, 2, 2, 909, 682, 5, 7, 100, 131},
+      {640, 350, 2, 2, 909, 682, 250, 253, 9, 40},
+      {640, 350, 2, 2, 909, 682, 401, 433, 300, 333},
+      {640, 350, 2, 2, 909, 682, 902, 909, 675, 682},
+      {7, 5, 3, 3, 20, 13, 0, 20, 0, 13},
+      {7, 5, 3, 3, 20, 13, 9, 19, 2, 9},
+      {720, 400, 2, 3, 1280, 960, 1001, 1280, 900, 960},
+  };
+  for (const Case& c : cases) {
+    const Image src = noise(c.sw, c.sh, 3u);
+    DrawPlan plan{};
+    plan.source = {c.sw, c.sh};
+    plan.dest = {0, 0, c.dw, c.dh};
+    plan.scale_x = c.kx;
+    plan.scale_y = c.ky;
+    const ScaleTaps taps = sharp_taps(plan);
+    const auto across = [&](int x, int src_row) {
+      const Tap& t = taps.columns[static_cast<std::size_t>(x)];
+      return mix_by_channel(src.at(t.first, src_row), src.at(t.second, src_row), t.weight);
+    };
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.dw * c.dh), 0u);
+    scale_region(src.px.data(), c.sw, taps, c.x0, c.x1, c.y0, c.y1, out.data(), c.dw);
     for (int y = c.y0; y < c.y1; ++y) {
       const Tap& r = taps.rows[static_cast<std::size_t>(y)];
       for (int x = c.x0; x < c.x1; ++x)
-        ASSERT_EQ(out[static_cast<std::size_t>(y * 909 + x)],
+        ASSERT_EQ(out[static_cast<std::size_t>(y * c.dw + x)],
                   mix_by_channel(across(x, r.first), across(x, r.second), r.weight))
-            << x << "," << y << " of " << c.x0 << ".." << c.x1;
+            << x << "," << y << " of " << c.x0 << ".." << c.x1 << " in " << c.dw << "x" << c.dh;
     }
   }
 }
