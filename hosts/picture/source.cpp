@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pc/render.h"
 
 namespace pc::picture {
@@ -28,34 +32,51 @@ void widen_text(Band& b, int row, int left, int right) {
 }
 
 // Where two rows of n entries first differ, and where the run of equal entries
-// at their end begins: [first, end) holds every difference. Eight entries are
-// compared at a time; a row that moved under a pointer differs in a few of its
-// 640, and a byte at a time the search cost more than drawing the pointer.
+// at their end begins: [first, end) holds every difference. Sixteen entries
+// (SSE2) or eight are compared at a time; a row that moved under a pointer
+// differs in a few of its 640, and a byte at a time the search cost more than
+// drawing the pointer.
 struct Differing {
   int first = 0;
   int end = 0;
 };
-std::uint64_t eight_at(const std::uint8_t* p) {
-  std::uint64_t v = 0;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+#if defined(__SSE2__)
+constexpr int kBlock = 16;
+// Bit i set where entry i of the two blocks differs.
+unsigned block_differs(const std::uint8_t* a, const std::uint8_t* b) {
+  const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
 }
+int lowest(unsigned differs) { return std::countr_zero(differs); }
+int highest(unsigned differs) { return 31 - std::countl_zero(differs); }
+#else
+constexpr int kBlock = std::endian::native == std::endian::little ? 8 : 0;
+// Nonzero bytes where the entries of the two blocks differ (byte i, entry i).
+std::uint64_t block_differs(const std::uint8_t* a, const std::uint8_t* b) {
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x ^ y;
+}
+int lowest(std::uint64_t differs) { return std::countr_zero(differs) / 8; }
+int highest(std::uint64_t differs) { return 7 - std::countl_zero(differs) / 8; }
+#endif
 Differing differing(const std::uint8_t* a, const std::uint8_t* b, int n) {
-  constexpr bool little = std::endian::native == std::endian::little;
   int first = 0;
-  if constexpr (little)
-    for (; first + 8 <= n; first += 8)
-      if (const std::uint64_t x = eight_at(a + first) ^ eight_at(b + first); x != 0) {
-        first += std::countr_zero(x) / 8;
+  if constexpr (kBlock > 0)
+    for (; first + kBlock <= n; first += kBlock)
+      if (const auto d = block_differs(a + first, b + first); d != 0) {
+        first += lowest(d);
         break;
       }
   while (first < n && a[first] == b[first]) ++first;
   if (first == n) return {n, n};
   int end = n;
-  if constexpr (little)
-    for (; end - 8 > first; end -= 8)
-      if (const std::uint64_t x = eight_at(a + end - 8) ^ eight_at(b + end - 8); x != 0) {
-        end -= std::countl_zero(x) / 8;
+  if constexpr (kBlock > 0)
+    for (; end - kBlock > first; end -= kBlock)
+      if (const auto d = block_differs(a + end - kBlock, b + end - kBlock); d != 0) {
+        end += highest(d) + 1 - kBlock;
         break;
       }
   while (a[end - 1] == b[end - 1]) --end;
