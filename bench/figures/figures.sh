@@ -448,10 +448,28 @@ end_ms() {  # way: close, TERM or HUP
     xdotool key "$key"
   done
   sleep 1
-  t0=$(date +%s%N)
-  if [[ $1 == close ]]; then xdotool key alt+F4; else kill -s "$1" "$pid"; fi
+  local tries waited
+  for ((tries = 0; tries < 3; ++tries)); do
+    ((tries == 0)) || xdotool windowactivate --sync "$id" 2>/dev/null || true
+    t0=$(date +%s%N)
+    if [[ $1 == close ]]; then xdotool key alt+F4; else kill -s "$1" "$pid"; fi
+    # Looked at every 5 ms, for 5 s at most.
+    for ((waited = 0; waited < 1000; ++waited)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.005
+    done
+    t1=$(date +%s%N)
+    kill -0 "$pid" 2>/dev/null || break
+    # Still there: a close key the window manager missed is pressed again, the
+    # window activated first, timed from then; a signal is not, and the end
+    # counts as not come.
+    [[ $1 == close ]] || break
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "figures: the sign quiz did not end on $1" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
   wait "$pid" 2>/dev/null || true
-  t1=$(date +%s%N)
   echo $(( (t1 - t0) / 1000000 ))
 }
 for way in "close:window closed" "TERM:SIGTERM" "HUP:SIGHUP"; do
