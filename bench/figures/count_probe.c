@@ -6,7 +6,8 @@
  *    exposed), so that a start and an exit are counted with no waiting between;
  *  - with COUNT_MOTION_ARM naming a file, callgrind collects (run it with
  *    --collect-atstart=no) only while the program handles a mouse motion: from a
- *    wait for events handing one over to the program's next wait for events.
+ *    wait for events handing one over to the program's next wait for events,
+ *    but for the frame's hand-over to the window system.
  *    Motions count once that file exists; after each counted one a byte is
  *    appended to COUNT_MOTION_DONE, so that a driver can give the next motion
  *    only when the program is waiting again. */
@@ -91,10 +92,21 @@ EVENT_CALL(SDL_WaitEventTimeout, (SDL_Event * e, int timeout), (e, timeout), 1)
 EVENT_CALL(SDL_WaitEvent, (SDL_Event * e), (e), 1)
 EVENT_CALL(SDL_PollEvent, (SDL_Event * e), (e), 0)
 
+/* A motion's frame handed to the window system is left out of the count: the
+ * same call in every program, whose round trip to the X server takes more or
+ * fewer instructions as the server answers sooner or later. */
+static int pause_collecting(void) {
+  const int was = collecting;
+  set_collecting(0);
+  return was;
+}
+
 int SDL_UpdateWindowSurface(SDL_Window* window) {
   static int (*next)(SDL_Window*) = NULL;
   if (next == NULL) next_symbol("SDL_UpdateWindowSurface", &next, sizeof next);
+  const int was = pause_collecting();
   const int r = next(window);
+  set_collecting(was);
   presented();
   return r;
 }
@@ -102,7 +114,9 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   static int (*next)(SDL_Window*, const SDL_Rect*, int) = NULL;
   if (next == NULL) next_symbol("SDL_UpdateWindowSurfaceRects", &next, sizeof next);
+  const int was = pause_collecting();
   const int r = next(window, rects, count);
+  set_collecting(was);
   presented();
   return r;
 }

@@ -296,8 +296,10 @@ row "pointer move: signquiz at a question" "$quiz_motion ms" "$bare_motion ms" "
 # not change with the machine's load. Each is counted in `counted_runs` runs, to
 # show that they agree. libcount_probe.so makes the runs alike: a start and exit
 # is ended by SIGTERM at the first frame on view; the pointer moves are counted
-# only from the program being handed a motion to its next wait for events, and
-# each is given once the last has been handled.
+# only from the program being handed a motion to its next wait for events, but
+# for SDL handing the frame to the X server (the same call in both, whose round
+# trip varies by hundreds of instructions from run to run), and each is given
+# once the last has been handled.
 counted_runs=2
 moves=200
 for tool in valgrind; do
