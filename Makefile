@@ -92,7 +92,7 @@ bench: test-deps
 	@$(MAKE) build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-# The measured figures against their baselines, as one table (about two minutes);
+# The measured figures against their baselines, as one table (about seven minutes);
 # the page's from $(BUILD)/web and $(BUILD)/node.
 figures: test-deps
 	@$(MAKE) build

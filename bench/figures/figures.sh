@@ -80,7 +80,7 @@ start_windowed() {  # title, command...
 }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-echo "Measuring (about $((6 * seconds + 260)) s)..." >&2
+echo "Measuring (about $((6 * seconds + 330)) s)..." >&2
 
 # ---- CPU while waiting ----------------------------------------------------------------
 pid=$(start_windowed "bare wait" ./sdl_bare_wait)
