@@ -550,12 +550,12 @@ test('the accessibility tree holds each rules quiz question, its five answers, a
   assert.ok(at(question) > at('Question No. 1') && at(question) < at(answers[0]), ax.said);
   // An answer: the verdict is said, and nothing of the question again.
   await p.keyboard.press('Digit1');
-  await p.waitForFunction(() => /WRONG|CORRECT|RIGHT|Well done/i.test(document.getElementById('said').textContent), null,
+  await p.waitForFunction(() => /WRONG|CORRECT/.test(document.getElementById('said').textContent), null,
                           {timeout: 10000});
   ax = await accessible(p);
-  assert.match(ax.said, /WRONG|CORRECT|RIGHT|Well done/i);
+  assert.match(ax.said, /WRONG|CORRECT/);
   assert.ok(!ax.said.includes(answers[0]), ax.said);
-  const verdict = (await screenRows(p)).find((r) => /WRONG|CORRECT|RIGHT|Well done/i.test(r));
+  const verdict = (await screenRows(p)).find((r) => /WRONG|CORRECT/.test(r));
   assert.ok(ax.names.some((n) => n.includes(verdict)), verdict);
   await p.close();
 });
@@ -576,10 +576,10 @@ test('the accessibility tree holds the sign quiz\'s menus, the sign asked and th
   // The description asked, then the sign's number.
   assert.match(await saidNow(), /^\S.*\nSign No\. 1$/);
   await p.keyboard.press('Enter');
-  await p.waitForFunction(() => /WRONG|CORRECT|RIGHT|Well done/i.test(document.getElementById('said').textContent), null,
+  await p.waitForFunction(() => /WRONG|CORRECT/.test(document.getElementById('said').textContent), null,
                           {timeout: 10000});
   const ax = await accessible(p);
-  assert.ok(ax.names.some((n) => /WRONG|CORRECT|RIGHT|Well done/i.test(n)), 'the verdict in the tree');
+  assert.ok(ax.names.some((n) => /WRONG|CORRECT/.test(n)), 'the verdict in the tree');
   await p.close();
 });
 

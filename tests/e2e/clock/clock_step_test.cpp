@@ -46,8 +46,12 @@ class FakeDate {
     fs::rename(part, file());
   }
   std::vector<std::string> env() const {
+    // A build with AddressSanitizer wants its runtime first of the libraries
+    // a process loads; the preloaded libfaketime comes before it, which is fine.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
     return {"LD_PRELOAD=" LIBFAKETIME_PATH, "FAKETIME_TIMESTAMP_FILE=" + file().string(), "FAKETIME_NO_CACHE=1",
-            "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+            "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=" + asan_options};
   }
 
  private:
