@@ -2,12 +2,14 @@
 # with the page host instead of the window and the terminal. The fonts and data
 # files come from the native build (QUIZ_NATIVE_BUILD), which makes them with its
 # own tools; the data files are built into the programs, so the folder needs
-# nothing else. What is published is site/ alone: the pages, the programs and
-# their icons, and nothing of the build beside them.
+# nothing else. What is published is site/ alone: the pages, the programs,
+# their icons and manifests and the site's service worker, and nothing of the
+# build beside them.
 set(QUIZ_NATIVE_BUILD "" CACHE PATH "The native build folder, with generated/ fonts and the data files")
 set(web_icons)
 foreach(program signquiz rulequiz)
-  foreach(size 32 64)
+  # 32 and 64 for the pages, the larger for an installed app's own.
+  foreach(size 32 64 128 256)
     list(APPEND web_icons icons/${size}x${size}/${QUIZ_APP_ID_PREFIX}.${program}.png)
   endforeach()
 endforeach()
@@ -34,6 +36,10 @@ set(web_data_signquiz VELOQUIZ.GEN)
 set(web_data_rulequiz SCREEN1 SCREEN2)
 set(web_title_signquiz "Road sign quiz")
 set(web_title_rulequiz "Rules of the road quiz")
+set(web_short_title_signquiz "Sign quiz")
+set(web_short_title_rulequiz "Rules quiz")
+set(web_description_signquiz "Match 70 UK road signs with their descriptions.")
+set(web_description_rulequiz "20 questions on the UK rules of the road, each with five answers.")
 foreach(program signquiz rulequiz)
   set(data_paths)
   foreach(file ${web_data_${program}})
@@ -65,6 +71,10 @@ foreach(program signquiz rulequiz)
   endif()
   set(QUIZ_OTHER_TITLE ${web_title_${QUIZ_OTHER_PROGRAM}})
   configure_file(hosts/page/page/quiz.html ${QUIZ_SITE_DIR}/${program}.html @ONLY)
+  # Each quiz installs as an app of its own.
+  set(QUIZ_SHORT_TITLE ${web_short_title_${program}})
+  set(QUIZ_DESCRIPTION ${web_description_${program}})
+  configure_file(hosts/page/page/quiz.webmanifest ${QUIZ_SITE_DIR}/${program}.webmanifest @ONLY)
 endforeach()
 foreach(page index.html quiz.css)
   configure_file(hosts/page/page/${page} ${QUIZ_SITE_DIR}/${page} COPYONLY)
@@ -79,4 +89,19 @@ foreach(icon ${web_icons})
     DEPENDS ${QUIZ_NATIVE_BUILD}/${icon} VERBATIM)
   list(APPEND page_icons ${QUIZ_SITE_DIR}/${name})
 endforeach()
-add_custom_target(page_icons ALL DEPENDS ${page_icons})
+
+# Last, once every other file of the site is made: the service worker, which
+# keeps them all for use with no network, in a cache named after their contents.
+find_program(QUIZ_NODE NAMES node nodejs REQUIRED)
+set(site_made)
+foreach(program signquiz rulequiz)
+  list(APPEND site_made ${QUIZ_SITE_DIR}/${program}.html ${QUIZ_SITE_DIR}/${program}.webmanifest)
+endforeach()
+add_custom_command(OUTPUT ${QUIZ_SITE_DIR}/sw.js
+  COMMAND ${QUIZ_NODE} ${CMAKE_SOURCE_DIR}/tools/finish-site.mjs ${QUIZ_SITE_DIR}
+    ${CMAKE_SOURCE_DIR}/hosts/page/page/sw.js
+  DEPENDS signquiz_web rulequiz_web ${page_icons} ${site_made} ${QUIZ_SITE_DIR}/index.html ${QUIZ_SITE_DIR}/quiz.css
+    ${CMAKE_SOURCE_DIR}/tools/finish-site.mjs ${CMAKE_SOURCE_DIR}/hosts/page/page/sw.js
+  VERBATIM)
+# The icons' copies are made by this target alone.
+add_custom_target(site ALL DEPENDS ${QUIZ_SITE_DIR}/sw.js)

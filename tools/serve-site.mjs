@@ -109,7 +109,12 @@ export async function serveSite(site, port = 0) {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', resolve);
   });
-  return {base: `http://127.0.0.1:${server.address().port}`, close: () => server.close()};
+  // Closed, it drops the connections a browser keeps open too: nothing more is served.
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return {base: `http://127.0.0.1:${server.address().port}`, close};
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1] || '').href) {

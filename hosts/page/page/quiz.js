@@ -75,6 +75,25 @@
     screenKeys();
     focusWatch();
   });
+  siteWorker();
+
+  // The site's worker (sw.js) keeps the site for use with no network; it is
+  // asked for once the page has loaded, so that it never delays the quiz. A
+  // page shown by an older build's worker, whose new build has just taken
+  // over, loads again at once, the new build whole, unless the quiz has
+  // already been touched (the next visit then has it).
+  function siteWorker() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    let touched = false;
+    for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, () => { touched = true; }, true);
+    const older = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (older && !touched) location.reload();
+    });
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('No offline copy:', error));
+    });
+  }
 
   // The program's own keys as buttons, for a screen with no keyboard: [code,
   // key, name, what it does]. Each acts as the key: down while pressed, up when

@@ -6,7 +6,7 @@
 import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
-import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {cpSync, readFileSync, readdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {join, dirname, extname} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -14,6 +14,7 @@ import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
 import {chromium} from './playwright.mjs';
 import {serve, waitingForUser} from './page_server.mjs';
+import {serveSite} from '../../../tools/serve-site.mjs';
 
 // PAGE_TEST, the start of a test's name, runs that test alone (each of ctest's
 // Browser.* tests is one); the others are not even declared, so that node's
@@ -631,6 +632,120 @@ test('make serve serves the site alone, compressed, and 404 for the rest of the 
   } finally {
     child.kill();
   }
+});
+
+// The site as an app: Chromium with a profile of its own (an off-the-record
+// one installs nothing), at the site served from `site`.
+let profiles = 0;
+async function appBrowser() {
+  const profile = join(scratch, `profile-${++profiles}`);
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args: ['--no-sandbox'], viewport: {width: 1024, height: 800}});
+  const errors = [];
+  context.on('page', (p) => {
+    p.on('pageerror', (e) => errors.push(String(e)));
+    p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  });
+  return {context, errors};
+}
+
+// The page is shown by the site's worker, its cache filled: the names of the
+// site's caches.
+async function keptByWorker(p) {
+  await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
+  return p.evaluate(() => caches.keys());
+}
+
+const siteTool = join(dirname(fileURLToPath(import.meta.url)), '../../../tools/finish-site.mjs');
+const workerTemplate = join(dirname(fileURLToPath(import.meta.url)), '../../../hosts/page/page/sw.js');
+const siteHash = (site) => readFileSync(join(site, 'sw.js'), 'utf8').match(/SITE_HASH = '([0-9a-f]+)'/)[1];
+
+test('each quiz installs as an app: Chromium finds no installability error', async () => {
+  const {context, errors} = await appBrowser();
+  for (const page of ['signquiz.html', 'rulequiz.html']) {
+    const p = await context.newPage();
+    await p.goto(`${base}/${page}`);
+    await keptByWorker(p);
+    const cdp = await context.newCDPSession(p);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], page);
+    const {url, errors: manifestErrors} = await cdp.send('Page.getAppManifest');
+    assert.equal(url, `${base}/${page.replace('.html', '.webmanifest')}`);
+    assert.deepEqual(manifestErrors, [], page);
+    await cdp.detach();
+    await p.close();
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('loaded once, then with no network, each quiz still plays and the list still shows', async () => {
+  // A server of its own, stopped once the page has loaded.
+  const own = await serve(webDir);
+  const {context, errors} = await appBrowser();
+  const p = await context.newPage();
+  await p.goto(`${own.base}/signquiz.html`);
+  assert.deepEqual(await keptByWorker(p), [`road-quizzes-${siteHash(join(webDir, 'site'))}`]);
+  own.close();
+  await context.setOffline(true);
+  await p.reload();
+  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                          {timeout: 30000});
+  assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
+  await p.keyboard.press('F2');
+  assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
+  // The other quiz and the list, never visited, were kept with the rest.
+  await p.goto(`${own.base}/rulequiz.html`);
+  await waitingForUser(p);
+  assert.match(await text(p), /Press any key to begin/);
+  await p.keyboard.press('Space');
+  await waitingForUser(p);
+  assert.match(await text(p), /Question No\. 1 /);
+  await p.goto(`${own.base}/`);
+  assert.equal(await p.locator('h1').textContent(), 'Road quizzes');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a new build is taken at the next visit: its cache comes, the old one goes', async () => {
+  const site = join(scratch, 'changing-site');
+  cpSync(join(webDir, 'site'), site, {recursive: true});
+  const own = await serveSite(site);
+  const {context, errors} = await appBrowser();
+  const first = await context.newPage();
+  await first.goto(`${own.base}/signquiz.html`);
+  const before = siteHash(site);
+  assert.deepEqual(await keptByWorker(first), [`road-quizzes-${before}`]);
+  assert.equal(await first.title(), 'Road sign quiz');
+  await first.close();
+  // The next build: one page's words changed, and the worker made again.
+  const page = join(site, 'signquiz.html');
+  writeFileSync(page, readFileSync(page, 'utf8').replace('<title>Road sign quiz</title>',
+                                                        '<title>Road sign quiz, built again</title>'));
+  execFileSync(process.execPath, [siteTool, site, workerTemplate]);
+  const after = siteHash(site);
+  assert.notEqual(after, before);
+  const next = await context.newPage();
+  await next.goto(`${own.base}/signquiz.html`);
+  let title = '';
+  for (let tries = 0; tries < 300 && title !== 'Road sign quiz, built again'; ++tries) {
+    await next.waitForTimeout(100);
+    title = await next.title().catch(() => '');
+  }
+  assert.equal(title, 'Road sign quiz, built again', 'the new build on show');
+  await next.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                             {timeout: 30000});
+  assert.equal(await shows(next, 'signquiz-control-menu'), 0, 'the new build plays');
+  assert.deepEqual(await next.evaluate(() => caches.keys()), [`road-quizzes-${after}`]);
+  // And it is what the site shows with no network.
+  own.close();
+  await context.setOffline(true);
+  await next.reload();
+  await next.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                             {timeout: 30000});
+  assert.equal(await next.title(), 'Road sign quiz, built again');
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 if (only && chosen === 0) throw new Error(`PAGE_TEST=${JSON.stringify(only)} starts no test's name`);
