@@ -90,14 +90,16 @@ foreach(icon ${web_icons})
   list(APPEND page_icons ${QUIZ_SITE_DIR}/${name})
 endforeach()
 
-# Last, once every other file of the site is made: the service worker, which
-# keeps them all for use with no network, in a cache named after their contents.
+# Last, once every other file of the site is made: each quiz's self-contained
+# copy, which plays opened from disk, and the service worker, which keeps the
+# rest for use with no network, in a cache named after their contents.
 find_program(QUIZ_NODE NAMES node nodejs REQUIRED)
 set(site_made)
 foreach(program signquiz rulequiz)
   list(APPEND site_made ${QUIZ_SITE_DIR}/${program}.html ${QUIZ_SITE_DIR}/${program}.webmanifest)
 endforeach()
-add_custom_command(OUTPUT ${QUIZ_SITE_DIR}/sw.js
+add_custom_command(OUTPUT ${QUIZ_SITE_DIR}/sw.js ${QUIZ_SITE_DIR}/signquiz-standalone.html
+    ${QUIZ_SITE_DIR}/rulequiz-standalone.html
   COMMAND ${QUIZ_NODE} ${CMAKE_SOURCE_DIR}/tools/finish-site.mjs ${QUIZ_SITE_DIR}
     ${CMAKE_SOURCE_DIR}/hosts/page/page/sw.js
   DEPENDS signquiz_web rulequiz_web ${page_icons} ${site_made} ${QUIZ_SITE_DIR}/index.html ${QUIZ_SITE_DIR}/quiz.css

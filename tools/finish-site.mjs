@@ -1,4 +1,7 @@
-// The last step of make web, once every file of the site is made: writes the
+// The last step of make web, once every file of the site is made. It writes
+// beside each quiz's page its self-contained copy, <program>-standalone.html,
+// which plays opened straight from disk: the program's code (in base64), its
+// script, the style sheet and the icons inside the one file. Then it writes the
 // site's service worker (sw.js) from its template, with the list of the
 // site's files and a hash of their contents, the name of the cache it keeps
 // them in. Run again on a changed site, it writes the worker of a new build.
@@ -19,9 +22,52 @@ function put(path, text) {
   renameSync(path + '.part', path);
 }
 
-// What the worker keeps: every file of the site but itself, in a fixed order.
+const programs = ['signquiz', 'rulequiz'];
+const standalone = (program) => `${program}-standalone.html`;
+
+// `text` with `from` replaced by `to`, where `from` must be found.
+function swap(text, from, to, what) {
+  if (!text.includes(from)) throw new Error(`${what}: ${from} not found`);
+  return text.replace(from, () => to);
+}
+
+// Text put inside a <script> or <style> element: nothing in it may end the
+// element or open a comment the parser would follow.
+function inside(element, text, what) {
+  const safe = element === 'script' ? text.replace(/<\/script/gi, '<\\/script') : text;
+  if (new RegExp(`</${element}|<!--`, 'i').test(safe)) throw new Error(`${what} cannot go inside <${element}>`);
+  return safe;
+}
+
+for (const program of programs) {
+  const read = (name) => readFileSync(join(site, name));
+  const page = `${program}.html`;
+  let html = read(page).toString('utf8');
+  html = swap(html, '<html lang="en"', '<html lang="en" data-code="inline"', page);
+  // Nothing is fetched: no preloads, no manifest (an app installs from the site).
+  html = html.replace(/<link rel="preload"[^>]*>\n?/g, '').replace(/<link rel="manifest"[^>]*>\n?/g, '');
+  html = html.replace(/<!-- The program's code is asked for[\s\S]*?-->\n/, '');
+  html = swap(html, '<link rel="stylesheet" href="quiz.css">',
+              `<style>\n${inside('style', read('quiz.css').toString('utf8'), 'quiz.css')}</style>`, page);
+  for (const size of [32, 64]) {
+    const icon = `${program}-${size}.png`;
+    html = swap(html, `href="${icon}"`, `href="data:image/png;base64,${read(icon).toString('base64')}"`, page);
+  }
+  // The end line's link to the other quiz goes to its own self-contained copy.
+  for (const other of programs.filter((p) => p !== program))
+    html = swap(html, `href="${other}.html"`, `href="${standalone(other)}"`, page);
+  html = swap(html, `<script src="${program}.js"></script>`,
+              `<script id="program-code" type="application/octet-stream">\n${read(`${program}.wasm`).toString('base64')}\n</script>\n` +
+              `<script>\n${inside('script', read(`${program}.js`).toString('utf8'), `${program}.js`)}</script>`, page);
+  put(join(site, standalone(program)), html);
+}
+
+// What the worker keeps: every file of the site but itself and the
+// self-contained copies (the site has their parts), in a fixed order.
+const copies = new Set(programs.map(standalone));
 const kept = readdirSync(site)
-    .filter((name) => name !== 'sw.js' && !name.endsWith('.part') && statSync(join(site, name)).isFile())
+    .filter((name) => name !== 'sw.js' && !copies.has(name) && !name.endsWith('.part') &&
+                      statSync(join(site, name)).isFile())
     .sort();
 const hash = createHash('sha256');
 for (const name of kept) hash.update(`${name}\0${createHash('sha256').update(readFileSync(join(site, name))).digest('hex')}\n`);

@@ -19,18 +19,36 @@
   };
   // The code is fetched and compiled at once, while the page and the program's
   // script still come; a server that does not say application/wasm gets the
-  // slower way.
+  // slower way. The self-contained page (<program>-standalone.html, made by
+  // tools/finish-site.mjs) holds the code itself, in base64 in the element
+  // #program-code; a page opened from disk can fetch nothing, and says so.
   const url = program + '.wasm';
-  const streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url, {credentials: 'same-origin'}))
-      : Promise.reject(new Error('no streaming compile'));
-  const compiled = streamed.catch(() => fetch(url, {credentials: 'same-origin'}).then((response) => {
-        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-        return response.arrayBuffer();
-      }).then((bytes) => WebAssembly.compile(bytes)));
+  const inline = document.documentElement.dataset.code === 'inline';
+  const fromDisk = location.protocol === 'file:' && !inline;
+  const fetched = () => {
+    const streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url, {credentials: 'same-origin'}))
+        : Promise.reject(new Error('no streaming compile'));
+    return streamed.catch(() => fetch(url, {credentials: 'same-origin'}).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes)));
+  };
+  // The element comes before the program's script, which asks for the code.
+  const held = () => new Promise((resolve) => {
+    const bytes = Uint8Array.from(atob(document.getElementById('program-code').textContent.trim()),
+                                  (c) => c.charCodeAt(0));
+    resolve(WebAssembly.compile(bytes));
+  });
+  const compiled = inline || fromDisk ? null : fetched();
+  if (fromDisk) {
+    showEnd('This page needs a web server: to play from disk, open ' + program + '-standalone.html instead.',
+            'server');
+  }
   window.Module = {
     arguments: params.has('data') ? ['--data', params.get('data')] : [],
     instantiateWasm: (imports, receive) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      if (fromDisk) return {};
+      (compiled || held()).then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
           .catch((error) => {
             console.warn(error);
             showEnd('The quiz could not be loaded: ' + (error && error.message ? error.message : error), 'load');

@@ -9,7 +9,7 @@ import {execFileSync, spawn} from 'node:child_process';
 import {cpSync, readFileSync, readdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {join, dirname, extname} from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
 import {chromium} from './playwright.mjs';
@@ -746,6 +746,59 @@ test('a new build is taken at the next visit: its cache comes, the old one goes'
   assert.equal(await next.title(), 'Road sign quiz, built again');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('each quiz\'s self-contained file, alone in a folder, plays opened from disk', async () => {
+  // Copied alone: nothing beside it to fetch, and no server.
+  const alone = join(scratch, 'alone');
+  for (const program of ['signquiz', 'rulequiz'])
+    cpSync(join(webDir, 'site', `${program}-standalone.html`), join(alone, `${program}-standalone.html`));
+  const context = await browser.newContext({viewport: {width: 1024, height: 800}});
+  const p = await context.newPage();
+  const errors = [];
+  p.on('pageerror', (e) => errors.push(String(e)));
+  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const requests = [];
+  p.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(r.url()); });
+  await p.goto(pathToFileURL(join(alone, 'rulequiz-standalone.html')).href);
+  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                          {timeout: 30000});
+  assert.equal(await p.title(), 'Rules of the road quiz');
+  const slack = await cellSlack(p);
+  assert.ok(await shows(p, 'rulequiz-title', slack) <= slack, 'title');
+  await p.keyboard.press('Space');
+  await waitingForUser(p);
+  assert.match(await text(p), /Question No\. 1 /);
+  await p.keyboard.press('Digit1');
+  await p.waitForFunction(() => /WRONG|CORRECT|RIGHT|Well done/i.test(UTF8ToString(Module._quiz_text_screen())), null,
+                          {timeout: 10000});
+  assert.deepEqual(requests, [pathToFileURL(join(alone, 'rulequiz-standalone.html')).href]);
+  await p.goto(pathToFileURL(join(alone, 'signquiz-standalone.html')).href);
+  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                          {timeout: 30000});
+  assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
+  await p.keyboard.press('F2');
+  assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('an ordinary page opened from disk says in one line that it needs a web server', async () => {
+  const p = await browser.newPage({viewport: {width: 1024, height: 800}});
+  for (const program of ['signquiz', 'rulequiz']) {
+    await p.goto(pathToFileURL(join(webDir, 'site', `${program}.html`)).href);
+    const end = await ended(p);
+    assert.equal(end.status, 'server');
+    assert.equal(end.said, `This page needs a web server: to play from disk, open ${program}-standalone.html instead.`);
+    // One line: the words are laid out on a single row, whole.
+    const box = await p.evaluate(() => {
+      const t = document.getElementById('end-text');
+      return {lines: t.getClientRects().length, whole: t.scrollWidth <= t.clientWidth};
+    });
+    assert.deepEqual(box, {lines: 1, whole: true});
+    if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, `${program}-from-disk.png`)});
+  }
+  await p.close();
 });
 
 if (only && chosen === 0) throw new Error(`PAGE_TEST=${JSON.stringify(only)} starts no test's name`);
