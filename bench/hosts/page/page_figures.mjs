@@ -1,11 +1,14 @@
 // The page's figures, one line each as "name<TAB>value<TAB>unit":
 //   WEB_DIR=build/web NPM_PREFIX=build/node node page_figures.mjs
-// sizes of each program's wasm and js, raw and gzipped; navigation to the first
-// frame and to the first menu on view (median of 11 cold loads, each in a new
-// browser context); Chromium's CPU at the sign quiz's first menu over 10 s
-// against a blank page in the same run;
-// from a pointer move over the grid to the frame that shows it (median).
+// sizes of each program's wasm and js, raw and gzipped; the bytes each quiz's
+// first visit and each self-contained file take on the wire as make serve
+// sends them; navigation to the sign quiz's first frame and to its first menu
+// on view against a plain page's first paint (median of 11 cold loads, each in
+// a new browser context), on this machine and on an emulated phone; Chromium's
+// CPU at the sign quiz's first menu over 10 s against a blank page in the same
+// run; from a pointer move over the grid to the frame that shows it (median).
 import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {request} from 'node:http';
 import {tmpdir} from 'node:os';
 import {gzipSync} from 'node:zlib';
 import {join} from 'node:path';
@@ -33,33 +36,80 @@ const base = server.base;
 const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
                                        args: ['--no-sandbox']});
 
-// Each cold load: to the frame that shows the program's first picture, and to
-// the frame that shows the first screen the user is asked to act on (the menu).
-const firsts = [], screens = [];
-for (let i = 0; i < 11; ++i) {
-  const context = await browser.newContext({viewport: {width: 1024, height: 800}});
-  const p = await context.newPage();
-  await p.goto(`${base}/signquiz.html`);
-  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstScreenMs > 0, null,
-                          {timeout: 30000, polling: 100});
-  const [frame, screen] = await p.evaluate(() => [Module.quiz.firstFrameMs, Module.quiz.firstScreenMs]);
-  firsts.push(frame);
-  screens.push(screen);
-  await context.close();
+// The bytes of `path` as the server sends them to a browser that takes brotli
+// and gzip (what it chooses is brotli).
+function wireBytes(path) {
+  const {hostname, port} = new URL(base);
+  return new Promise((resolve, reject) => {
+    request({hostname, port, path, headers: {'Accept-Encoding': 'gzip, deflate, br'}}, (res) => {
+      let n = 0;
+      res.on('data', (c) => { n += c.length; });
+      res.on('end', () => resolve({bytes: n, encoding: res.headers['content-encoding'] || 'none'}));
+    }).on('error', reject).end();
+  });
 }
-row('signquiz first frame (median of 11 cold loads)', median(firsts).toFixed(1), 'ms');
-row('signquiz first menu on view (median of 11 cold loads)', median(screens).toFixed(1), 'ms');
-// The same browser loading a plain page (the index, no program): what any page
-// costs here, for the figure above to be read against.
-const plains = [];
-for (let i = 0; i < 11; ++i) {
-  const context = await browser.newContext({viewport: {width: 1024, height: 800}});
-  const p = await context.newPage();
-  await p.goto(`${base}/index.html`);
-  plains.push(await p.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
-  await context.close();
+// A first visit's files before the quiz plays: the page, its program's code and
+// script, the style sheet.
+for (const program of ['signquiz', 'rulequiz']) {
+  let bytes = 0;
+  const encodings = new Set();
+  for (const file of [`${program}.html`, `${program}.js`, `${program}.wasm`, 'quiz.css']) {
+    const got = await wireBytes(`/${file}`);
+    bytes += got.bytes;
+    encodings.add(got.encoding);
+  }
+  row(`${program} first visit on the wire (${[...encodings].join(', ')})`, (bytes / 1000).toFixed(1), 'kB');
+  const whole = await wireBytes(`/${program}-standalone.html`);
+  row(`${program} self-contained file on the wire (${whole.encoding})`, (whole.bytes / 1000).toFixed(1), 'kB');
 }
-row('plain page load (median of 11 cold loads)', median(plains).toFixed(1), 'ms');
+
+// A phone of a few years ago on a slow mobile network: the CPU four times
+// slower, 150 ms each way, 1.6 Mbit/s down and 750 kbit/s up.
+const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+async function slowed(context, p) {
+  const cdp = await context.newCDPSession(p);
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+                                                     uploadThroughput: 750e3 / 8});
+}
+
+// Each cold load of the sign quiz: to the frame that shows the program's first
+// picture, and to the frame that shows the first screen the user is asked to
+// act on (the menu). Each of a plain page (the list, no program): to its first
+// paint, what any page costs here, for the figures above to be read against.
+// The two alternate, so that both see the machine as it is.
+async function coldLoads(options, slow) {
+  const firsts = [], screens = [], plains = [];
+  for (let i = 0; i < 11; ++i) {
+    let context = await browser.newContext(options);
+    let p = await context.newPage();
+    if (slow) await slowed(context, p);
+    await p.goto(`${base}/signquiz.html`);
+    await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstScreenMs > 0, null,
+                            {timeout: 60000, polling: 100});
+    const [frame, screen] = await p.evaluate(() => [Module.quiz.firstFrameMs, Module.quiz.firstScreenMs]);
+    firsts.push(frame);
+    screens.push(screen);
+    await context.close();
+    context = await browser.newContext(options);
+    p = await context.newPage();
+    if (slow) await slowed(context, p);
+    await p.goto(`${base}/index.html`);
+    await p.waitForFunction(() => performance.getEntriesByName('first-paint').length > 0, null,
+                            {timeout: 60000, polling: 100});
+    plains.push(await p.evaluate(() => performance.getEntriesByName('first-paint')[0].startTime));
+    await context.close();
+  }
+  return {first: median(firsts), screen: median(screens), plain: median(plains)};
+}
+const here = await coldLoads({viewport: {width: 1024, height: 800}}, false);
+row('signquiz first frame (median of 11 cold loads)', here.first.toFixed(1), 'ms');
+row('signquiz first menu on view (median of 11 cold loads)', here.screen.toFixed(1), 'ms');
+row('plain page first paint (median of 11 cold loads)', here.plain.toFixed(1), 'ms');
+const slow = await coldLoads(phone, true);
+row('phone: signquiz first frame (median of 11 cold loads)', slow.first.toFixed(1), 'ms');
+row('phone: plain page first paint (median of 11 cold loads)', slow.plain.toFixed(1), 'ms');
 
 // CPU time, in seconds, of every process whose command line names `marker` (a
 // browser started with its own profile folder: all its processes carry it).
