@@ -516,10 +516,12 @@ done < <(./bench_terminal --benchmark_filter=BytesPerChangedCell --benchmark_for
   }')
 
 # ---- The page (make web) in Chromium ------------------------------------------------------
-# Sizes, the first frame and the first menu of a cold load, idle CPU against a
-# blank page, and a pointer move to the frame that shows it
-# (PAGE_FIGURES: bench/hosts/page/page_figures.mjs). The pages and playwright-core
-# are this build folder's, where make web and the page tests put them: web/ and node/.
+# Sizes, and the bytes on the wire as make serve sends them; the first frame and
+# the first menu of a cold load against a plain page's first paint, here and on
+# an emulated phone; idle CPU against a blank page, and a pointer move to the
+# frame that shows it (PAGE_FIGURES: bench/hosts/page/page_figures.mjs). The
+# pages and playwright-core are this build folder's, where make web and the
+# page tests put them: web/ and node/.
 if [[ -n ${PAGE_FIGURES:-} ]]; then
   declare -A page=()
   while IFS=$'\t' read -r name value unit; do
@@ -533,13 +535,27 @@ if [[ -n ${PAGE_FIGURES:-} ]]; then
     else
       row "page: $program wasm + js, gzipped" "$gz" "-" "-" ""
     fi
+    for key in "${!page[@]}"; do
+      if [[ $key == "$program first visit on the wire"* ]]; then
+        row "page: $key" "${page[$key]}" "-" "-" ""
+      elif [[ $key == "$program self-contained file on the wire"* ]]; then
+        row "page: $key" "${page[$key]}" "-" "<= 150 kB" "$(within "${page[$key]% *}" 150)"
+      fi
+    done
   done
   first=${page[signquiz first frame (median of 11 cold loads)]:-?}
-  plain=${page[plain page load (median of 11 cold loads)]:-?}
-  row "page: a plain page's load, cold (median of 11, baseline)" "$plain" "-" "-" ""
-  row "page: signquiz first frame, cold load (median of 11)" "$first" "$plain" "<= 200 ms" "$(within "${first% *}" 200)"
+  plain=${page[plain page first paint (median of 11 cold loads)]:-?}
+  times=$(ratio "${first% *}" "${plain% *}")
+  row "page: a plain page's first paint, cold (median of 11, baseline)" "$plain" "-" "-" ""
+  row "page: signquiz first frame, cold load (median of 11)" "$first" "$plain" "<= 1.5 x" \
+    "$times x $(within "$times" 1.5)"
   row "page: signquiz first menu on view, cold (median of 11)" \
     "${page[signquiz first menu on view (median of 11 cold loads)]:-?}" "$plain" "-" ""
+  first=${page[phone: signquiz first frame (median of 11 cold loads)]:-?}
+  plain=${page[phone: plain page first paint (median of 11 cold loads)]:-?}
+  row "page, phone: a plain page's first paint (median of 11, baseline)" "$plain" "-" "-" ""
+  row "page, phone: signquiz first frame (median of 11)" "$first" "$plain" "<= 2000 ms" \
+    "$(ratio "${first% *}" "${plain% *}") x, $(within "${first% *}" 2000)"
   blank=${page[idle CPU: Chromium, blank page (baseline)]:-?}
   menu=${page[idle CPU: Chromium, signquiz at its first menu]:-?}
   row "page: idle CPU, Chromium with a blank page (baseline)" "$blank" "-" "-" ""
