@@ -546,14 +546,14 @@ if [[ -n ${PAGE_FIGURES:-} ]]; then
   first=${page[signquiz first frame (median of 11 cold loads)]:-?}
   plain=${page[plain page first paint (median of 11 cold loads)]:-?}
   times=$(ratio "${first% *}" "${plain% *}")
-  row "page: a plain page's first paint, cold (median of 11, baseline)" "$plain" "-" "-" ""
+  row "page: a plain page's first paint, cold (baseline)" "$plain" "-" "-" ""
   row "page: signquiz first frame, cold load (median of 11)" "$first" "$plain" "<= 1.5 x" \
     "$times x $(within "$times" 1.5)"
   row "page: signquiz first menu on view, cold (median of 11)" \
     "${page[signquiz first menu on view (median of 11 cold loads)]:-?}" "$plain" "-" ""
   first=${page[phone: signquiz first frame (median of 11 cold loads)]:-?}
   plain=${page[phone: plain page first paint (median of 11 cold loads)]:-?}
-  row "page, phone: a plain page's first paint (median of 11, baseline)" "$plain" "-" "-" ""
+  row "page, phone: a plain page's first paint (baseline)" "$plain" "-" "-" ""
   row "page, phone: signquiz first frame (median of 11)" "$first" "$plain" "<= 2000 ms" \
     "$(ratio "${first% *}" "${plain% *}") x, $(within "${first% *}" 2000)"
   blank=${page[idle CPU: Chromium, blank page (baseline)]:-?}
