@@ -67,24 +67,6 @@ std::u32string decode(const Line& line) {
   return out;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::optional<int> parse_hex_byte(std::string_view s) {
   if (s.size() != 2) return std::nullopt;
   int v = 0;
@@ -208,7 +190,7 @@ std::string unpack(const Image& image) {
       const std::uint8_t code = image[(static_cast<std::size_t>(r) * kCols + static_cast<std::size_t>(c)) * 2];
       // Code 00h shows as a blank but packs from nothing: it comes back as a blank
       // (20h), the one code that does not survive the round trip.
-      append_utf8(out, pc::kCp437[code]);
+      pc::append_utf8(out, pc::kCp437[code]);
     }
     out += '\n';
   }
