@@ -201,14 +201,23 @@
   function focusWatch() {
     const canvas = document.getElementById('screen');
     const away = document.getElementById('away');
+    // Firefox: once the focus has gone on to the browser's own controls (Tab
+    // past the page's last one), a press back in the page can leave
+    // document.hasFocus() false while the keys come to the page again; a press
+    // in the page since the window last lost the focus counts as its focus.
+    let pressed = false;
     const update = () => {
-      const has = document.hasFocus() && document.activeElement === canvas;
+      const has = (document.hasFocus() || pressed) && document.activeElement === canvas;
       away.hidden = has || document.body.classList.contains('ended');
     };
+    window.addEventListener('pointerdown', () => { pressed = true; }, true);
     canvas.addEventListener('focus', update);
     canvas.addEventListener('blur', update);
     window.addEventListener('focus', update);
-    window.addEventListener('blur', () => { away.hidden = document.body.classList.contains('ended'); });
+    window.addEventListener('blur', () => {
+      pressed = false;
+      away.hidden = document.body.classList.contains('ended');
+    });
     away.addEventListener('pointerdown', (ev) => {
       ev.preventDefault();
       canvas.focus({preventScroll: true});
