@@ -1,8 +1,14 @@
-// The quizzes' pages in the distribution's Chromium: played whole with the keys,
-// and each screen that does not depend on chance compared pixel for pixel with
-// what the headless host shows, put through the same scaler (expected_screen).
-//   WEB_DIR=build/web NPM_PREFIX=build/node EXPECTED_SCREEN=build/expected_screen node --test pages.test.mjs
-// (ctest's Browser.* tests make both folders first.)
+// The quizzes' pages in a browser engine of the distribution's (PAGE_ENGINE:
+// chromium, the default, or firefox; engines.mjs drives each): played
+// whole with the keys, and each screen that does not depend on chance compared
+// pixel for pixel with what the headless host shows, put through the same
+// scaler (expected_screen) at the size of the engine's canvas.
+//   WEB_DIR=build/web NPM_PREFIX=build/node EXPECTED_SCREEN=build/expected_screen PAGE_ENGINE=firefox \
+//     node --test pages.test.mjs
+// (ctest's Browser.* and Firefox.* tests make both folders first.)
+// The tests that use Playwright's own calls (its request routing, Chromium's
+// DevTools protocol, its off-line switch) run in Chromium alone; CMakeLists.txt
+// says which engine runs what.
 import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
@@ -12,6 +18,7 @@ import {join, dirname, extname} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
+import {launch, programs} from './engines.mjs';
 import {chromium} from './playwright.mjs';
 import {serve, waitingForUser} from './page_server.mjs';
 import {serveSite} from '../../../tools/serve-site.mjs';
@@ -30,14 +37,14 @@ function test(name, body) {
 
 const webDir = process.env.WEB_DIR;
 const expectedScreen = process.env.EXPECTED_SCREEN;
-const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const engine = process.env.PAGE_ENGINE || 'chromium';
 const scratch = mkdtempSync(join(tmpdir(), 'page-tests-'));
 let server, base, browser;
 
 before(async () => {
   server = await serve(webDir);
   base = server.base;
-  browser = await chromium.launch({executablePath: chromiumPath, headless: true, args: ['--no-sandbox']});
+  browser = await launch(engine, {scratch});
 });
 
 after(async () => {
@@ -46,16 +53,13 @@ after(async () => {
   rmSync(scratch, {recursive: true, force: true});
 });
 
-async function open(page) {
-  const p = await browser.newPage({viewport: {width: 1024, height: 800}});
-  const errors = [];
-  p.on('pageerror', (e) => errors.push(String(e)));
-  // A resource the page asks for and does not get (its icon, say) is an error too.
-  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+// A page of its own (1024 x 800), the quiz loaded and wanting the user; its
+// errors() are what the page threw or logged as errors.
+async function open(page, options = {}) {
+  const p = await browser.newPage(options);
   await p.goto(`${base}/${page}`);
   await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                           {timeout: 30000});
-  p.errors = errors;
   return p;
 }
 
@@ -131,26 +135,26 @@ async function ended(p) {
 test('the sign quiz, played whole with the keys, shows each fixed screen as the window does', async () => {
   const p = await open('signquiz.html');
   assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
-  await p.keyboard.press('F2');
+  await p.press('F2');
   assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
-  await p.keyboard.press('F1');
+  await p.press('F1');
   assert.equal(await shows(p, 'signquiz-instructions'), 0, 'instructions');
-  await p.keyboard.press('Space');
+  await p.press('Space');
   await waitingForUser(p);
   // The board of 70 signs with the keyboard's pointer on the first (the strip
   // under it names a sign chosen by chance).
   assert.equal(await differingAbove(p, 'signquiz-first-question', 310), 0, 'the board at the first question');
   for (let n = 1; n <= 20; ++n) {
     await waitingForUser(p);
-    await p.keyboard.press('Enter');
+    await p.press('Enter');
   }
   await waitingForUser(p);
-  await p.keyboard.press('Escape');
+  await p.press('Escape');
   const slack = await cellSlack(p);
   assert.ok(await shows(p, 'signquiz-closing', slack) <= slack, 'closing screen');
-  await p.keyboard.press('Space');
+  await p.press('Space');
   assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
-  assert.deepEqual(p.errors, []);
+  assert.deepEqual(await p.errors(), []);
   await p.close();
 });
 
@@ -160,17 +164,15 @@ async function clickScreen(p, x, y) {
     const r = Module.quiz.picture, ratio = window.devicePixelRatio || 1;
     return {x: (r.x + (sx + 0.5) * r.width / 640) / ratio, y: (r.y + (sy + 0.5) * r.height / 350) / ratio};
   }, [x, y]);
-  const box = await p.locator('#screen').boundingBox();
-  await p.mouse.move(box.x + at.x, box.y + at.y);
-  await p.mouse.down();
-  await p.mouse.up();
+  const box = await p.boundingBox('#screen');
+  await p.click(box.x + at.x, box.y + at.y);
 }
 
 test('with the mouse, a click closes the instructions and a click on a sign is judged', async () => {
   const p = await open('signquiz.html');
-  await p.keyboard.press('F1');
+  await p.press('F1');
   await waitingForUser(p);
-  await p.keyboard.press('F1');
+  await p.press('F1');
   await waitingForUser(p);
   // The box takes a press about a second after it opened.
   await p.waitForTimeout(1500);
@@ -183,7 +185,7 @@ test('with the mouse, a click closes the instructions and a click on a sign is j
   await p.waitForFunction(() => Module.quiz.inputWanted === false, null, {timeout: 30000});
   const after = await canvas(p);
   assert.ok(differing(before.data, after.data) > 100, 'the verdict changed the screen');
-  assert.deepEqual(p.errors, []);
+  assert.deepEqual(await p.errors(), []);
   await p.close();
 });
 
@@ -191,21 +193,21 @@ test('the rules quiz, played whole, ends with its closing screen and status 0', 
   const p = await open('rulequiz.html');
   const slack = await cellSlack(p);
   assert.ok(await shows(p, 'rulequiz-title', slack) <= slack, 'title');
-  await p.keyboard.press('Space');
+  await p.press('Space');
   let questions = 0;
   for (let guard = 0; guard < 200; ++guard) {
     await waitingForUser(p);
     const screen = await text(p);
     if (screen.includes(' Try again ?   Y/N ')) break;  // the prompt, not the frame's legend
     if (/Question No\.\s*\d+/.test(screen) && !screen.includes('Press any key')) ++questions;
-    await p.keyboard.press(screen.includes('Press any key') ? 'Space' : 'Digit1');
+    await p.press(screen.includes('Press any key') ? 'Space' : 'Digit1');
   }
   assert.equal(questions, 20);
-  await p.keyboard.press('KeyN');
+  await p.press('KeyN');
   const closingOff = await shows(p, 'rulequiz-closing', slack);
   if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, 'rulequiz-closing.png')});
   assert.ok(closingOff <= slack, `closing screen: ${closingOff} pixels differ (slack ${slack})`);
-  await p.keyboard.press('Enter');
+  await p.press('Enter');
   assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
   await p.close();
 });
@@ -214,10 +216,10 @@ test('the rules quiz, played whole, ends with its closing screen and status 0', 
 // the page loses the focus with the key still down, the key comes up for it.
 test('focus lost with a key held lets the key go', async () => {
   const p = await open('rulequiz.html');
-  await p.keyboard.press('Space');
+  await p.press('Space');
   await waitingForUser(p);
   assert.match(await text(p), /Question No\. 1 /);
-  await p.keyboard.down('Digit1');
+  await p.keyDown('Digit1');
   await p.waitForTimeout(1500);
   const held = await text(p);
   assert.ok(!held.includes('Press any key') && !held.includes('Question No. 2'), 'it waits for the key to come up');
@@ -226,7 +228,7 @@ test('focus lost with a key held lets the key go', async () => {
     const t = UTF8ToString(Module._quiz_text_screen());
     return t.includes('Press any key') || t.includes('Question No. 2');
   }, null, {timeout: 30000});
-  await p.keyboard.up('Digit1');
+  await p.keyUp('Digit1');
   await p.close();
 });
 
@@ -234,7 +236,7 @@ test('without its data the page shows the failure as the window does, and says s
   const p = await open('signquiz.html?data=/none');
   const slack = await cellSlack(p);
   assert.ok(await shows(p, 'signquiz-no-data', slack) <= slack, 'the failure screen');
-  await p.keyboard.press('Space');
+  await p.press('Space');
   const end = await ended(p);
   assert.equal(end.status, '1');
   assert.match(end.said, /Failed to open VELOQUIZ\.GEN file/);
@@ -243,7 +245,8 @@ test('without its data the page shows the failure as the window does, and says s
 
 test('the program\'s code served without its type still runs; not served, the page says so', async () => {
   // A server that does not know .wasm: the page takes the slower way and plays.
-  const untyped = await browser.newPage({viewport: {width: 1024, height: 800}});
+  // Playwright's routing rewrites the responses (Chromium alone).
+  const untyped = await browser.playwright.newPage({viewport: {width: 1024, height: 800}});
   await untyped.route('**/signquiz.wasm', async (route) => {
     const response = await route.fetch();
     await route.fulfill({response, headers: {...response.headers(), 'content-type': 'application/octet-stream'}});
@@ -253,7 +256,7 @@ test('the program\'s code served without its type still runs; not served, the pa
   assert.equal(await shows(untyped, 'signquiz-control-menu'), 0, 'the first menu');
   await untyped.close();
   // Not there at all: no program, and the line under the canvas says why.
-  const missing = await browser.newPage({viewport: {width: 1024, height: 800}});
+  const missing = await browser.playwright.newPage({viewport: {width: 1024, height: 800}});
   await missing.route('**/signquiz.wasm', (route) => route.fulfill({status: 404, body: ''}));
   await missing.goto(`${base}/signquiz.html`);
   const end = await ended(missing);
@@ -278,7 +281,7 @@ test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the ca
     return ev.defaultPrevented;
   });
   assert.equal(reload, false, 'Ctrl+R stays the browser\'s');
-  await p.keyboard.press('Alt+Enter');
+  await p.press('Alt+Enter');
   await p.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'), null,
                           {timeout: 10000});
   await p.close();
@@ -287,23 +290,12 @@ test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the ca
 // A phone: touch alone, 390 x 844 CSS pixels upright (or on its side) at 3
 // device pixels to each.
 async function openPhone(page, {width = 390, height = 844} = {}) {
-  const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: 3, isMobile: true,
-                                            hasTouch: true});
-  const p = await context.newPage();
-  const errors = [];
-  p.on('pageerror', (e) => errors.push(String(e)));
-  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await p.goto(`${base}/${page}`);
-  await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
-                          {timeout: 30000});
-  p.errors = errors;
-  p.closeAll = () => context.close();
-  return p;
+  return open(page, {phone: {width, height}});
 }
 
 // The middle of an on-screen key, by the code it sends.
 async function keyAt(p, code) {
-  const box = await p.locator(`#keys button[data-code="${code}"]`).boundingBox();
+  const box = await p.boundingBox(`#keys button[data-code="${code}"]`);
   assert.ok(box, `the key ${code} is on screen`);
   return {x: box.x + box.width / 2, y: box.y + box.height / 2};
 }
@@ -311,7 +303,7 @@ async function keyAt(p, code) {
 // A tap on an on-screen key; the focus stays with the quiz.
 async function tapKey(p, code) {
   const at = await keyAt(p, code);
-  await p.touchscreen.tap(at.x, at.y);
+  await p.tap(at.x, at.y);
   assert.equal(await p.evaluate(() => document.activeElement.id), 'screen', `the focus after ${code}`);
 }
 
@@ -322,7 +314,7 @@ async function tapScreen(p, x, y) {
     const c = document.getElementById('screen').getBoundingClientRect();
     return {x: c.left + (r.x + (sx + 0.5) * r.width / 640) / ratio, y: c.top + (r.y + (sy + 0.5) * r.height / 350) / ratio};
   }, [x, y]);
-  await p.touchscreen.tap(at.x, at.y);
+  await p.tap(at.x, at.y);
 }
 
 // What a person sees of the page: no scrolling, the picture and every key whole
@@ -360,7 +352,7 @@ test('on a phone, upright and on its side, the picture and the program\'s keys f
       }
       if (process.env.PAGE_SHOTS)
         await p.screenshot({path: join(process.env.PAGE_SHOTS, `${page.replace('.html', '')}-${width}x${height}.png`)});
-      await p.closeAll();
+      await p.close();
     }
   }
 });
@@ -391,8 +383,8 @@ test('on a phone, the sign quiz played whole with taps alone, to the end line', 
   await tapKey(p, 'Space');
   assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
   await endLine(p, 'rulequiz.html');
-  assert.deepEqual(p.errors, []);
-  await p.closeAll();
+  assert.deepEqual(await p.errors(), []);
+  await p.close();
 });
 
 // The end line: it says so, and "Start again" and the links to the list and to
@@ -428,8 +420,8 @@ test('on a phone on its side, the rules quiz played whole with the on-screen key
   await tapKey(p, 'Space');
   assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
   await endLine(p, 'signquiz.html');
-  assert.deepEqual(p.errors, []);
-  await p.closeAll();
+  assert.deepEqual(await p.errors(), []);
+  await p.close();
 });
 
 // The rules quiz waits for an answer's key to come up before it goes on: an
@@ -442,28 +434,25 @@ test('an on-screen key held is let go by a second finger or by the page being hi
   });
   for (const [how, letGo] of [['a second finger', null], ['the page hidden', hide]]) {
     const p = await openPhone('rulequiz.html');
-    const cdp = await p.context().newCDPSession(p);
     await tapKey(p, 'Space');
     await waitingForUser(p);
     assert.match(await text(p), /Question No\. 1 /);
     const one = await keyAt(p, 'Digit1');
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
-    const first = {x: one.x, y: one.y, id: 1};
-    await touch('touchStart', [first]);
+    const first = await p.touchStart(one.x, one.y);
     await p.waitForTimeout(1500);
     const held = await text(p);
     assert.ok(!held.includes('Press any key') && !held.includes('Question No. 2'), `${how}: it waits for the key`);
-    assert.equal(await p.locator('#keys button[data-code="Digit1"]').evaluate((b) => b.classList.contains('down')), true);
-    if (letGo) await letGo(p);
-    else await touch('touchStart', [first, {x: 200, y: 100, id: 2}]);
+    assert.equal(await p.evaluate(() => document.querySelector('#keys button[data-code="Digit1"]').classList.contains('down')), true);
+    const second = letGo ? await letGo(p) : await p.touchStart(200, 100);
     await p.waitForFunction(() => {
       const t = UTF8ToString(Module._quiz_text_screen());
       return t.includes('Press any key') || t.includes('Question No. 2');
     }, null, {timeout: 30000});
-    assert.equal(await p.locator('#keys button[data-code="Digit1"]').evaluate((b) => b.classList.contains('down')), false,
+    assert.equal(await p.evaluate(() => document.querySelector('#keys button[data-code="Digit1"]').classList.contains('down')), false,
                  `${how}: the key shows as up`);
-    await touch('touchEnd', []);
-    await p.closeAll();
+    await first.end();
+    await second?.end();
+    await p.close();
   }
 });
 
@@ -475,52 +464,37 @@ test('focus lost in play shows the overlay, a tap on the picture gives the keys 
   // The focus ring is drawn while the picture has the keys.
   assert.notEqual(await p.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle), 'none');
   // Tab goes on to the page's own button and then out of the page: no trap.
-  await p.keyboard.press('Tab');
+  await p.press('Tab');
   assert.equal(await p.evaluate(() => document.activeElement.id), 'keys-shown');
   assert.equal(await away(), true);
   // Keys typed there are not the quiz's: the title screen stays.
-  await p.keyboard.press('Digit1');
+  await p.press('Digit1');
   await p.waitForTimeout(500);
   assert.match(await text(p), /Press any key to begin/);
   // The next Tab leaves the page's controls: to the browser, or (headless, with no
   // browser around the page) round to the page's start.
-  await p.keyboard.press('Tab');
+  await p.press('Tab');
   assert.notEqual(await p.evaluate(() => document.activeElement && document.activeElement.id), 'keys-shown',
                   'Tab goes on from the last control');
   await p.evaluate(() => document.activeElement && document.activeElement.blur());
   // A tap anywhere on the picture brings the keys back, and it is not a click for the quiz.
-  const box = await p.locator('#screen').boundingBox();
-  await p.touchscreen.tap(box.x + box.width * 0.8, box.y + box.height * 0.2);
+  const box = await p.boundingBox('#screen');
+  await p.tap(box.x + box.width * 0.8, box.y + box.height * 0.2);
   assert.equal(await p.evaluate(() => document.activeElement.id), 'screen');
   assert.equal(await away(), false);
-  await p.keyboard.press('Space');
+  await p.press('Space');
   await waitingForUser(p);
   assert.match(await text(p), /Question No\. 1 /);
   // The window losing the focus says so too.
   await p.evaluate(() => window.dispatchEvent(new Event('blur')));
   assert.equal(await away(), true);
-  await p.closeAll();
+  await p.close();
 });
 
-// The names of every node of Chromium's accessibility tree, and the text of the
-// polite status region (what was said last).
-async function accessible(p) {
-  const cdp = await p.context().newCDPSession(p);
-  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
-  const names = nodes.filter((n) => !n.ignored).map((n) => String(n.name?.value ?? ''));
-  const status = nodes.find((n) => n.role?.value === 'status' &&
-                                   n.properties?.some((q) => q.name === 'live' && q.value.value === 'polite'));
-  // The region's lines: the texts under it, in the tree's order.
-  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-  const lines = [];
-  const walk = (n) => {
-    if (n.role?.value === 'StaticText') lines.push(String(n.name?.value ?? ''));
-    else for (const id of n.childIds || []) if (byId.has(id)) walk(byId.get(id));
-  };
-  if (status) walk(status);
-  return {names, said: lines.join('\n')};
-}
+// What the engine's own accessibility view holds: the names it gives (the
+// screen's whole text among them), and the lines of the polite status region,
+// what was said last (engines.mjs: each engine's way).
+const accessible = (p) => p.accessible();
 
 // The text screen's rows as a reader would have them: the characters between
 // its frames, blanks squeezed (read straight from video memory).
@@ -531,7 +505,7 @@ async function screenRows(p) {
 
 test('the accessibility tree holds each rules quiz question, its five answers, and the verdict', async () => {
   const p = await open('rulequiz.html');
-  await p.keyboard.press('Space');
+  await p.press('Space');
   await waitingForUser(p);
   const rows = await screenRows(p);
   assert.ok(rows.some((r) => /^Question No\. 1$/.test(r)), rows.join('|'));
@@ -550,7 +524,7 @@ test('the accessibility tree holds each rules quiz question, its five answers, a
   const question = rows[rows.indexOf('Question No. 1') + 1];
   assert.ok(at(question) > at('Question No. 1') && at(question) < at(answers[0]), ax.said);
   // An answer: the verdict is said, and nothing of the question again.
-  await p.keyboard.press('Digit1');
+  await p.press('Digit1');
   await p.waitForFunction(() => /WRONG|CORRECT/.test(document.getElementById('said').textContent), null,
                           {timeout: 10000});
   ax = await accessible(p);
@@ -567,16 +541,16 @@ test('the accessibility tree holds the sign quiz\'s menus, the sign asked and th
   await p.waitForFunction(() => document.getElementById('said').textContent.includes('MOUSE CONTROL'), null,
                           {timeout: 10000});
   assert.match((await accessible(p)).said, /F1 \.+ MOUSE CONTROL\nF2 \.+ KEYBOARD CONTROL/);
-  await p.keyboard.press('F2');
+  await p.press('F2');
   await waitingForUser(p);
-  await p.keyboard.press('F1');
+  await p.press('F1');
   await waitingForUser(p);
-  await p.keyboard.press('Space');
+  await p.press('Space');
   await waitingForUser(p);
   await p.waitForFunction(() => /Sign No\. 1/.test(document.getElementById('said').textContent), null, {timeout: 10000});
   // The description asked, then the sign's number.
   assert.match(await saidNow(), /^\S.*\nSign No\. 1$/);
-  await p.keyboard.press('Enter');
+  await p.press('Enter');
   await p.waitForFunction(() => /WRONG|CORRECT/.test(document.getElementById('said').textContent), null,
                           {timeout: 10000});
   const ax = await accessible(p);
@@ -640,7 +614,7 @@ let profiles = 0;
 async function appBrowser() {
   const profile = join(scratch, `profile-${++profiles}`);
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args: ['--no-sandbox'], viewport: {width: 1024, height: 800}});
+    executablePath: programs.chromium(), headless: true, args: ['--no-sandbox'], viewport: {width: 1024, height: 800}});
   const errors = [];
   context.on('page', (p) => {
     p.on('pageerror', (e) => errors.push(String(e)));
@@ -679,32 +653,34 @@ test('each quiz installs as an app: Chromium finds no installability error', asy
   await context.close();
 });
 
+// No network: the site's server stopped once the page has loaded (what any
+// engine can be put through), in a browser with a profile of its own (where
+// workers are kept).
 test('loaded once, then with no network, each quiz still plays and the list still shows', async () => {
-  // A server of its own, stopped once the page has loaded.
   const own = await serve(webDir);
-  const {context, errors} = await appBrowser();
-  const p = await context.newPage();
+  const app = await launch(engine, {scratch, profile: true});
+  const p = await app.newPage();
   await p.goto(`${own.base}/signquiz.html`);
   assert.deepEqual(await keptByWorker(p), [`road-quizzes-${siteHash(join(webDir, 'site'))}`]);
   own.close();
-  await context.setOffline(true);
   await p.reload();
   await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                           {timeout: 30000});
   assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
-  await p.keyboard.press('F2');
+  await p.press('F2');
   assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
   // The other quiz and the list, never visited, were kept with the rest.
   await p.goto(`${own.base}/rulequiz.html`);
   await waitingForUser(p);
   assert.match(await text(p), /Press any key to begin/);
-  await p.keyboard.press('Space');
+  await p.press('Space');
   await waitingForUser(p);
   assert.match(await text(p), /Question No\. 1 /);
   await p.goto(`${own.base}/`);
-  assert.equal(await p.locator('h1').textContent(), 'Road quizzes');
-  assert.deepEqual(errors, []);
-  await context.close();
+  assert.equal(await p.evaluate(() => document.querySelector('h1').textContent), 'Road quizzes');
+  assert.deepEqual(await p.errors(), []);
+  await p.close();
+  await app.close();
 });
 
 test('a new build is taken at the next visit: its cache comes, the old one goes', async () => {
@@ -753,23 +729,20 @@ test('each quiz\'s self-contained file, alone in a folder, plays opened from dis
   const alone = join(scratch, 'alone');
   for (const program of ['signquiz', 'rulequiz'])
     cpSync(join(webDir, 'site', `${program}-standalone.html`), join(alone, `${program}-standalone.html`));
-  const context = await browser.newContext({viewport: {width: 1024, height: 800}});
-  const p = await context.newPage();
-  const errors = [];
-  p.on('pageerror', (e) => errors.push(String(e)));
-  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const p = await browser.newPage();
+  // Every request the page makes, as Playwright sees them (Chromium alone).
   const requests = [];
-  p.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(r.url()); });
+  p.playwright.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(r.url()); });
   await p.goto(pathToFileURL(join(alone, 'rulequiz-standalone.html')).href);
   await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                           {timeout: 30000});
   assert.equal(await p.title(), 'Rules of the road quiz');
   const slack = await cellSlack(p);
   assert.ok(await shows(p, 'rulequiz-title', slack) <= slack, 'title');
-  await p.keyboard.press('Space');
+  await p.press('Space');
   await waitingForUser(p);
   assert.match(await text(p), /Question No\. 1 /);
-  await p.keyboard.press('Digit1');
+  await p.press('Digit1');
   await p.waitForFunction(() => /WRONG|CORRECT|RIGHT|Well done/i.test(UTF8ToString(Module._quiz_text_screen())), null,
                           {timeout: 10000});
   assert.deepEqual(requests, [pathToFileURL(join(alone, 'rulequiz-standalone.html')).href]);
@@ -777,14 +750,14 @@ test('each quiz\'s self-contained file, alone in a folder, plays opened from dis
   await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                           {timeout: 30000});
   assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
-  await p.keyboard.press('F2');
+  await p.press('F2');
   assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
-  assert.deepEqual(errors, []);
-  await context.close();
+  assert.deepEqual(await p.errors(), []);
+  await p.close();
 });
 
 test('an ordinary page opened from disk says in one line that it needs a web server', async () => {
-  const p = await browser.newPage({viewport: {width: 1024, height: 800}});
+  const p = await browser.newPage();
   for (const program of ['signquiz', 'rulequiz']) {
     await p.goto(pathToFileURL(join(webDir, 'site', `${program}.html`)).href);
     const end = await ended(p);
