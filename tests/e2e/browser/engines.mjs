@@ -1,13 +1,16 @@
 // The one layer between the page tests (and the page figures) and a browser
 // engine: Chromium through playwright-core, Firefox through puppeteer-core over
-// WebDriver BiDi. A test is written once against
+// WebDriver BiDi, WebKitGTK through W3C WebDriver (WebKitWebDriver, driving its
+// MiniBrowser under an X server of its own). A test is written once against
 // the Page below; whatever an engine's driver does differently stays here.
 //   const browser = await launch('firefox', {scratch});
 //   const p = await browser.newPage();            // 1024 x 800, a context of its own
 //   const q = await browser.newPage({phone: {width: 390, height: 844}});  // touch, 3 device pixels a CSS pixel
 // Keys are named as Playwright names them ('F1', 'Space', 'Digit1', 'KeyN',
 // 'Alt+Enter'); points are CSS pixels from the viewport's top left.
-import {mkdtempSync, rmSync} from 'node:fs';
+import {spawn} from 'node:child_process';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:net';
 import {createRequire} from 'node:module';
 import {join, resolve} from 'node:path';
 
@@ -19,7 +22,9 @@ const installed = createRequire(join(resolve(prefix), 'package.json'));
 export const programs = {
   chromium: () => process.env.CHROMIUM || '/usr/bin/chromium',
   firefox: () => process.env.FIREFOX || '/usr/bin/firefox-esr',
+  webkit: () => process.env.WEBKIT_WEBDRIVER || '/usr/bin/WebKitWebDriver',
 };
+const miniBrowser = () => process.env.WEBKIT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const desktop = {width: 1024, height: 800};
@@ -29,8 +34,8 @@ const desktop = {width: 1024, height: 800};
 // `profile` asks for a browser whose site data lives in a folder of its own,
 // as a user's does (service workers and their caches kept).
 export async function launch(engine, options = {}) {
-  const make = {chromium: launchChromium, firefox: launchFirefox}[engine];
-  if (!make) throw new Error(`no such engine: ${engine} (chromium or firefox)`);
+  const make = {chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit}[engine];
+  if (!make) throw new Error(`no such engine: ${engine} (chromium, firefox or webkit)`);
   return make(options);
 }
 
@@ -252,5 +257,163 @@ function firefoxPage(p, context) {
       return {names, said: said.join('\n')};
     },
     close: () => (context ? context.close() : p.close()),
+  });
+}
+
+// ---- WebKitGTK: W3C WebDriver over HTTP (WebKitWebDriver) -----------------------
+
+// A port no one listens on, for WebKitWebDriver.
+function freePort() {
+  return new Promise((done, fail) => {
+    const s = createServer();
+    s.once('error', fail);
+    s.listen(0, '127.0.0.1', () => {
+      const {port} = s.address();
+      s.close(() => done(port));
+    });
+  });
+}
+
+// An X server of its own (Xvfb picks a free display and says which on a pipe).
+function startXvfb() {
+  return new Promise((done, fail) => {
+    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                    {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    let said = '';
+    x.once('error', fail);
+    x.once('exit', (code) => fail(new Error(`Xvfb ended: ${code}`)));
+    x.stdio[3].on('data', (d) => {
+      said += String(d);
+      if (said.includes('\n')) done({display: `:${said.trim()}`, stop: () => x.kill()});
+    });
+  });
+}
+
+// WebDriver's key values for the keys that are not characters.
+const webdriverKeys = {Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A',
+                       Escape: '\uE00C', Space: ' ', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
+                       ArrowDown: '\uE015', F1: '\uE031', F2: '\uE032'};
+const webdriverKey = (name) => webdriverKeys[name] ?? bidiKey(name);
+
+async function launchWebKit({scratch} = {}) {
+  const x = await startXvfb();
+  const port = await freePort();
+  const driver = spawn(programs.webkit(), [`--port=${port}`, '--host=127.0.0.1'],
+                       {stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, DISPLAY: x.display}});
+  let log = '';
+  const keep = (d) => { log = (log + String(d)).slice(-20000); };
+  driver.stdout.on('data', keep);
+  driver.stderr.on('data', keep);
+  let ended = null;
+  driver.once('exit', (code, signal) => { ended = `it ended: ${signal || code}`; });
+  driver.once('error', (e) => { ended = e.message; });
+  const base = `http://127.0.0.1:${port}`;
+  for (let tries = 0; ; ++tries) {
+    try {
+      if ((await fetch(`${base}/status`, {signal: AbortSignal.timeout(5000)})).ok) break;
+    } catch {}
+    if (tries > 300 || ended) {
+      driver.kill();
+      x.stop();
+      throw new Error(`WebKitWebDriver did not answer on ${base} (${ended || 'after 30 s'}): ${log}`);
+    }
+    await sleep(100);
+  }
+  const sessions = new Set();
+  return {
+    engine: 'webkit',
+    // Each page is a session of its own: a MiniBrowser of its own, its site
+    // data with it.
+    async newPage({phone} = {}) {
+      if (phone) throw new Error('WebKitWebDriver emulates no phone: it can size the window only');
+      const page = await webkitPage(base, scratch, () => log);
+      sessions.add(page);
+      const close = page.close;
+      page.close = async () => { sessions.delete(page); await close(); };
+      return page;
+    },
+    async close() {
+      for (const s of [...sessions]) await s.close().catch(() => {});
+      driver.kill();
+      x.stop();
+    },
+  };
+}
+
+async function webkitPage(base, scratch, log) {
+  const call = async (method, path, body) => {
+    const r = await fetch(base + path, {method, headers: {'content-type': 'application/json'},
+                                        body: body === undefined ? undefined : JSON.stringify(body)});
+    const j = await r.json();
+    if (j.value && j.value.error) throw new Error(`WebDriver ${method} ${path}: ${j.value.error}: ${j.value.message}`);
+    return j.value;
+  };
+  const created = await call('POST', '/session', {capabilities: {alwaysMatch: {
+    'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']}}}}).catch((e) => {
+    throw new Error(`${e.message}\n${log()}`);
+  });
+  const s = `/session/${created.sessionId}`;
+  // The window sized so that its viewport is the desktop's 1024 x 800.
+  await call('POST', `${s}/window/rect`, {width: desktop.width, height: desktop.height});
+  const inner = await call('POST', `${s}/execute/sync`, {script: 'return [innerWidth, innerHeight]', args: []});
+  await call('POST', `${s}/window/rect`, {width: 2 * desktop.width - inner[0], height: 2 * desktop.height - inner[1]});
+  const page = new Page('webkit');
+  const run = (fn, arg) => call('POST', `${s}/execute/sync`,
+                                {script: `return (${fn}).apply(null, arguments)`, args: [arg ?? null]});
+  // WebDriver has no events: each document loaded gets listeners that keep its
+  // errors, read back with the rest.
+  let errors = [];
+  const listen = () => run(() => {
+    if (window.driverErrors) return;
+    window.driverErrors = [];
+    window.addEventListener('error', (e) => window.driverErrors.push(String(e.message || e)));
+    window.addEventListener('unhandledrejection', (e) => window.driverErrors.push(String(e.reason)));
+    const original = console.error;
+    console.error = (...args) => { window.driverErrors.push(args.map(String).join(' ')); original.apply(console, args); };
+  });
+  const collect = async () => {
+    try {
+      const got = await run(() => (window.driverErrors || []).splice(0));
+      errors.push(...got);
+    } catch {}
+  };
+  const keys = (list) => call('POST', `${s}/actions`, {actions: [{type: 'key', id: 'keyboard', actions: list}]});
+  const pointer = (type, list) => call('POST', `${s}/actions`, {actions: [
+    {type: 'pointer', id: type, parameters: {pointerType: type}, actions: list}]});
+  return Object.assign(page, {
+    async errors() { await collect(); return [...errors]; },
+    async goto(url) { await collect(); await call('POST', `${s}/url`, {url}); await listen(); },
+    async reload() { await collect(); await call('POST', `${s}/refresh`, {}); await listen(); },
+    title: () => call('GET', `${s}/title`),
+    evaluate: run,
+    pressOne: (key) => keys([{type: 'keyDown', value: webdriverKey(key)}, {type: 'keyUp', value: webdriverKey(key)}]),
+    keyDown: (key) => keys([{type: 'keyDown', value: webdriverKey(key)}]),
+    keyUp: (key) => keys([{type: 'keyUp', value: webdriverKey(key)}]),
+    // WebDriver's points are whole CSS pixels.
+    mouseMove: (x, y) => pointer('mouse', [{type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport'}]),
+    mouseDown: () => pointer('mouse', [{type: 'pointerDown', button: 0}]),
+    mouseUp: () => pointer('mouse', [{type: 'pointerUp', button: 0}]),
+    async screenshot(path) {
+      writeFileSync(path, Buffer.from(await call('GET', `${s}/screenshot`), 'base64'));
+    },
+    // WebKit's own accessibility view as WebDriver gives it: the role and the
+    // label WebKit computes for an element. The polite status region is the
+    // element whose computed role is status, the screen's whole text the one
+    // whose computed label says so; their lines are the paragraphs in each.
+    async accessible() {
+      const find = async (css) => Object.values(await call('POST', `${s}/element`, {using: 'css selector', value: css}))[0];
+      const region = async (css, want) => {
+        const id = await find(css);
+        const [role, label] = await Promise.all(['computedrole', 'computedlabel'].map(
+            (what) => call('GET', `${s}/element/${id}/${what}`)));
+        return want(role, label) ? run((c) => [...document.querySelector(c).querySelectorAll('p')].map((q) => q.textContent), css) : [];
+      };
+      const said = await region('[aria-live]', (role) => role === 'status');
+      const names = await region('section', (role, label) => label === 'What the screen says');
+      return {names, said: said.join('\n')};
+    },
+    async close() {
+      await call('DELETE', s).catch(() => {});
+    },
   });
 }

@@ -1,11 +1,11 @@
 // The quizzes' pages in a browser engine of the distribution's (PAGE_ENGINE:
-// chromium, the default, or firefox; engines.mjs drives each): played
+// chromium, the default, firefox or webkit; engines.mjs drives each): played
 // whole with the keys, and each screen that does not depend on chance compared
 // pixel for pixel with what the headless host shows, put through the same
 // scaler (expected_screen) at the size of the engine's canvas.
 //   WEB_DIR=build/web NPM_PREFIX=build/node EXPECTED_SCREEN=build/expected_screen PAGE_ENGINE=firefox \
 //     node --test pages.test.mjs
-// (ctest's Browser.* and Firefox.* tests make both folders first.)
+// (ctest's Browser.*, Firefox.* and WebKit.* tests make both folders first.)
 // The tests that use Playwright's own calls (its request routing, Chromium's
 // DevTools protocol, its off-line switch) run in Chromium alone; CMakeLists.txt
 // says which engine runs what.
