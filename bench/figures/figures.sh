@@ -515,7 +515,7 @@ done < <(./bench_terminal --benchmark_filter=BytesPerChangedCell --benchmark_for
     printf "%s,%.2f\n", (name == "1" ? "24-bit colour" : "16 colours"), $col["bytes_per_changed_cell"]
   }')
 
-# ---- The page (make web) in Chromium ------------------------------------------------------
+# ---- The page (make web) in Chromium, first frames in Firefox and WebKitGTK ---------------
 # Sizes, and the bytes on the wire as make serve sends them; the first frame and
 # the first menu of a cold load against a plain page's first paint, here and on
 # an emulated phone; idle CPU against a blank page, and a pointer move to the
@@ -561,6 +561,13 @@ if [[ -n ${PAGE_FIGURES:-} ]]; then
   row "page: idle CPU, Chromium with a blank page (baseline)" "$blank" "-" "-" ""
   limit=$(awk -v b="${blank% *}" 'BEGIN { printf "%.2f", b + 1 }')
   row "page: idle CPU, Chromium at signquiz's first menu" "$menu" "$blank" "<= +1 %" "$(within "${menu% *}" "$limit")"
+  for engine in chromium firefox webkit; do
+    case $engine in chromium) shown=Chromium ;; firefox) shown=Firefox ;; webkit) shown=WebKitGTK ;; esac
+    for program in signquiz rulequiz; do
+      row "page, $shown: $program first frame, cold (median of 11)" \
+        "${page[$engine: $program first frame (median of 11 cold loads)]:-?}" "-" "-" ""
+    done
+  done
   for key in "${!page[@]}"; do
     if [[ $key == pointer\ move* ]]; then
       row "page: $key" "${page[$key]}" "-" "<= 16.7 ms" "$(within "${page[$key]% *}" 16.7)"

@@ -6,15 +6,19 @@
 // on view against a plain page's first paint (median of 11 cold loads, each in
 // a new browser context), on this machine and on an emulated phone; Chromium's
 // CPU at the sign quiz's first menu over 10 s against a blank page in the same
-// run; from a pointer move over the grid to the frame that shows it (median).
+// run; from a pointer move over the grid to the frame that shows it (median);
+// each quiz's first frame in Chromium, Firefox and WebKitGTK (median of 11
+// cold loads each).
 import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {request} from 'node:http';
 import {tmpdir} from 'node:os';
 import {gzipSync} from 'node:zlib';
 import {join} from 'node:path';
 import {serve, waitingForUser} from '../../../tests/e2e/browser/page_server.mjs';
-// playwright-core as the page tests pin and install it.
+// playwright-core as the page tests pin and install it, and the page tests'
+// layer over each engine.
 import {chromium} from '../../../tests/e2e/browser/playwright.mjs';
+import {launch} from '../../../tests/e2e/browser/engines.mjs';
 
 const webDir = process.env.WEB_DIR;
 const row = (name, value, unit) => console.log(`${name}\t${value}\t${unit}`);
@@ -110,6 +114,35 @@ row('plain page first paint (median of 11 cold loads)', here.plain.toFixed(1), '
 const slow = await coldLoads(phone, true);
 row('phone: signquiz first frame (median of 11 cold loads)', slow.first.toFixed(1), 'ms');
 row('phone: plain page first paint (median of 11 cold loads)', slow.plain.toFixed(1), 'ms');
+
+// Each quiz's first frame in each engine, as the page tests drive it
+// (engines.mjs): 11 cold loads, each in a page of its own (a new browser
+// context in Chromium and Firefox, a new session with its own MiniBrowser and
+// ephemeral site data in WebKitGTK), the median of them. The frame is timed
+// in the page, from navigation to the animation frame that shows it.
+const scratch = mkdtempSync(join(tmpdir(), 'page-figures-'));
+for (const engine of ['chromium', 'firefox', 'webkit']) {
+  let browser;
+  try {
+    browser = await launch(engine, {scratch});
+  } catch (e) {
+    console.error(`${engine}: ${e.message}`);
+    continue;
+  }
+  for (const program of ['signquiz', 'rulequiz']) {
+    const firsts = [];
+    for (let i = 0; i < 11; ++i) {
+      const p = await browser.newPage();
+      await p.goto(`${base}/${program}.html`);
+      firsts.push(await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstScreenMs > 0 &&
+                                                Module.quiz.firstFrameMs, null, {timeout: 60000, polling: 100}));
+      await p.close();
+    }
+    row(`${engine}: ${program} first frame (median of 11 cold loads)`, median(firsts).toFixed(1), 'ms');
+  }
+  await browser.close();
+}
+rmSync(scratch, {recursive: true, force: true});
 
 // CPU time, in seconds, of every process whose command line names `marker` (a
 // browser started with its own profile folder: all its processes carry it).
