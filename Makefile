@@ -16,8 +16,9 @@ deps:
 	@tools/ensure-packages.sh tools/packages.txt
 
 # What the tests run: the X server and the rest, the validators, emscripten and
-# Chromium for the pages, what builds the Debian package, npm for playwright-core
-# (the distribution's when the machine has none).
+# Chromium, Firefox and WebKitGTK's WebDriver for the pages, what builds the
+# Debian package, npm for playwright-core and puppeteer-core (the distribution's
+# when the machine has none).
 test-deps: deps
 	@tools/ensure-packages.sh tools/packages-test.txt tools/packages-web.txt tools/packages-deb.txt
 	@command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
@@ -40,7 +41,7 @@ test: test-deps
 	@$(MAKE) build
 	@tools/run-tests.sh $(BUILD) $(JOBS)
 
-# The page tests' playwright-core in $(BUILD)/node, as their fixture installs it.
+# The page tests' playwright-core and puppeteer-core in $(BUILD)/node, as their fixture installs it.
 node-modules:
 	@command -v npm >/dev/null 2>&1 || tools/ensure-packages.sh tools/packages-npm.txt
 	@cmake -DSOURCE=$(CURDIR)/tests/e2e/browser -DPREFIX=$(abspath $(BUILD))/node -P cmake/npm_ci.cmake >/dev/null
