@@ -61,11 +61,13 @@ function accepted(header) {
 }
 
 // Serves the folder `site` on `port` (0: any free one); resolves to {base, close}.
-export async function serveSite(site, port = 0) {
+// `around(req, res, next)`, when given, takes each request first: next() serves
+// it as ever (the page tests put a server that falls short around it).
+export async function serveSite(site, port = 0, {around} = {}) {
   const root = realpathSync(site);
   // Each file's compressed forms, made once for each version of it.
   const made = new Map();
-  const server = createServer((req, res) => {
+  const answer = (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, {Allow: 'GET, HEAD'});
       res.end();
@@ -104,7 +106,8 @@ export async function serveSite(site, port = 0) {
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
-  });
+  };
+  const server = createServer(around ? (req, res) => around(req, res, () => answer(req, res)) : answer);
   await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', resolve);
