@@ -5,9 +5,28 @@ import {join} from 'node:path';
 import {serveSite} from '../../../tools/serve-site.mjs';
 
 // Serves the site of the web build folder `webDir` (its site/) as make serve
-// does, on a port of its own; resolves to {base, close}.
-export function serve(webDir) {
-  return serveSite(join(webDir, 'site'));
+// does, on a port of its own; resolves to {base, close}. A server that falls
+// short, for the page to cope with: `untyped` names the files it sends with no
+// Content-Type, `missing` those it answers 404 for.
+export function serve(webDir, {untyped = [], missing = []} = {}) {
+  const around = (req, res, next) => {
+    const name = new URL(req.url, 'http://site').pathname.replace(/^\/+/, '');
+    if (missing.includes(name)) {
+      res.writeHead(404, {'Content-Type': 'text/plain; charset=utf-8'});
+      res.end('Not found\n');
+      return;
+    }
+    if (untyped.includes(name)) {
+      const writeHead = res.writeHead;
+      res.writeHead = (status, headers) => {
+        const kept = {...headers};
+        delete kept['Content-Type'];
+        return writeHead.call(res, status, kept);
+      };
+    }
+    next();
+  };
+  return serveSite(join(webDir, 'site'), 0, untyped.length || missing.length ? {around} : {});
 }
 
 // The program waits for the user: every key given is taken and it has wanted

@@ -6,9 +6,9 @@
 //   WEB_DIR=build/web NPM_PREFIX=build/node EXPECTED_SCREEN=build/expected_screen PAGE_ENGINE=firefox \
 //     node --test pages.test.mjs
 // (ctest's Browser.*, Firefox.* and WebKit.* tests make both folders first.)
-// The tests that use Playwright's own calls (its request routing, Chromium's
-// DevTools protocol, its off-line switch) run in Chromium alone; CMakeLists.txt
-// says which engine runs what.
+// The tests that use Playwright's own calls (Chromium's DevTools protocol, its
+// off-line switch, its record of requests) run in Chromium alone;
+// CMakeLists.txt says which engine runs what.
 import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
@@ -244,25 +244,32 @@ test('without its data the page shows the failure as the window does, and says s
 });
 
 test('the program\'s code served without its type still runs; not served, the page says so', async () => {
-  // A server that does not know .wasm: the page takes the slower way and plays.
-  // Playwright's routing rewrites the responses (Chromium alone).
-  const untyped = await browser.playwright.newPage({viewport: {width: 1024, height: 800}});
-  await untyped.route('**/signquiz.wasm', async (route) => {
-    const response = await route.fetch();
-    await route.fulfill({response, headers: {...response.headers(), 'content-type': 'application/octet-stream'}});
-  });
-  await untyped.goto(`${base}/signquiz.html`);
-  await waitingForUser(untyped);
-  assert.equal(await shows(untyped, 'signquiz-control-menu'), 0, 'the first menu');
-  await untyped.close();
+  // A server that does not know .wasm (its code sent with no Content-Type):
+  // the page takes the slower way and plays.
+  const untyped = await serve(webDir, {untyped: ['signquiz.wasm']});
+  try {
+    const p = await browser.newPage();
+    await p.goto(`${untyped.base}/signquiz.html`);
+    await waitingForUser(p);
+    assert.equal(await p.evaluate(() => fetch('signquiz.wasm').then((r) => r.headers.get('content-type'))), null,
+                 'the code comes with no type');
+    assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'the first menu');
+    await p.close();
+  } finally {
+    untyped.close();
+  }
   // Not there at all: no program, and the line under the canvas says why.
-  const missing = await browser.playwright.newPage({viewport: {width: 1024, height: 800}});
-  await missing.route('**/signquiz.wasm', (route) => route.fulfill({status: 404, body: ''}));
-  await missing.goto(`${base}/signquiz.html`);
-  const end = await ended(missing);
-  assert.equal(end.status, 'load');
-  assert.match(end.said, /^The quiz could not be loaded: .*signquiz\.wasm: 404/);
-  await missing.close();
+  const missing = await serve(webDir, {missing: ['signquiz.wasm']});
+  try {
+    const p = await browser.newPage();
+    await p.goto(`${missing.base}/signquiz.html`);
+    const end = await ended(p);
+    assert.equal(end.status, 'load');
+    assert.match(end.said, /^The quiz could not be loaded: .*signquiz\.wasm: 404/);
+    await p.close();
+  } finally {
+    missing.close();
+  }
 });
 
 test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the canvas full screen', async () => {
