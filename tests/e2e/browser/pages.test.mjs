@@ -7,8 +7,8 @@
 //     node --test pages.test.mjs
 // (ctest's Browser.*, Firefox.* and WebKit.* tests make both folders first.)
 // The tests that use Playwright's own calls (Chromium's DevTools protocol, its
-// off-line switch, its record of requests) run in Chromium alone;
-// CMakeLists.txt says which engine runs what.
+// record of requests) run in Chromium alone; CMakeLists.txt says which engine
+// runs what.
 import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
@@ -690,45 +690,56 @@ test('loaded once, then with no network, each quiz still plays and the list stil
   await app.close();
 });
 
+// A new build is a new site folder served at the same address: the old
+// build's server stopped, the new one's started on its port.
 test('a new build is taken at the next visit: its cache comes, the old one goes', async () => {
-  const site = join(scratch, 'changing-site');
+  const site = join(scratch, 'first-build');
   cpSync(join(webDir, 'site'), site, {recursive: true});
-  const own = await serveSite(site);
-  const {context, errors} = await appBrowser();
-  const first = await context.newPage();
-  await first.goto(`${own.base}/signquiz.html`);
-  const before = siteHash(site);
-  assert.deepEqual(await keptByWorker(first), [`road-quizzes-${before}`]);
-  assert.equal(await first.title(), 'Road sign quiz');
-  await first.close();
-  // The next build: one page's words changed, and the worker made again.
-  const page = join(site, 'signquiz.html');
-  writeFileSync(page, readFileSync(page, 'utf8').replace('<title>Road sign quiz</title>',
-                                                        '<title>Road sign quiz, built again</title>'));
-  execFileSync(process.execPath, [siteTool, site, workerTemplate]);
-  const after = siteHash(site);
-  assert.notEqual(after, before);
-  const next = await context.newPage();
-  await next.goto(`${own.base}/signquiz.html`);
-  let title = '';
-  for (let tries = 0; tries < 300 && title !== 'Road sign quiz, built again'; ++tries) {
-    await next.waitForTimeout(100);
-    title = await next.title().catch(() => '');
+  let own = await serveSite(site);
+  const app = await launch(engine, {scratch, profile: true});
+  try {
+    const p = await app.newPage();
+    await p.goto(`${own.base}/signquiz.html`);
+    const before = siteHash(site);
+    assert.deepEqual(await keptByWorker(p), [`road-quizzes-${before}`]);
+    assert.equal(await p.title(), 'Road sign quiz');
+    // The next build: one page's words changed, and the worker made again.
+    const next = join(scratch, 'next-build');
+    cpSync(site, next, {recursive: true});
+    const page = join(next, 'signquiz.html');
+    writeFileSync(page, readFileSync(page, 'utf8').replace('<title>Road sign quiz</title>',
+                                                          '<title>Road sign quiz, built again</title>'));
+    execFileSync(process.execPath, [siteTool, next, workerTemplate]);
+    const after = siteHash(next);
+    assert.notEqual(after, before);
+    const port = Number(new URL(own.base).port);
+    own.close();
+    own = await serveSite(next, port);
+    // The next visit: the page of the old build comes first, from its cache;
+    // the new build's worker takes over and the page loads again, new.
+    await p.goto(`${own.base}/signquiz.html`);
+    let title = '';
+    for (let tries = 0; tries < 300 && title !== 'Road sign quiz, built again'; ++tries) {
+      await p.waitForTimeout(100);
+      title = await p.title().catch(() => '');
+    }
+    assert.equal(title, 'Road sign quiz, built again', 'the new build on show');
+    await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                            {timeout: 30000});
+    assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'the new build plays');
+    assert.deepEqual(await keptByWorker(p), [`road-quizzes-${after}`]);
+    // And it is what the site shows with no network.
+    own.close();
+    await p.reload();
+    await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                            {timeout: 30000});
+    assert.equal(await p.title(), 'Road sign quiz, built again');
+    assert.deepEqual(await p.errors(), []);
+    await p.close();
+  } finally {
+    own.close();
+    await app.close();
   }
-  assert.equal(title, 'Road sign quiz, built again', 'the new build on show');
-  await next.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
-                             {timeout: 30000});
-  assert.equal(await shows(next, 'signquiz-control-menu'), 0, 'the new build plays');
-  assert.deepEqual(await next.evaluate(() => caches.keys()), [`road-quizzes-${after}`]);
-  // And it is what the site shows with no network.
-  own.close();
-  await context.setOffline(true);
-  await next.reload();
-  await next.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
-                             {timeout: 30000});
-  assert.equal(await next.title(), 'Road sign quiz, built again');
-  assert.deepEqual(errors, []);
-  await context.close();
 });
 
 test('each quiz\'s self-contained file, alone in a folder, plays opened from disk', async () => {
