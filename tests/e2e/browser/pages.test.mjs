@@ -6,9 +6,8 @@
 //   WEB_DIR=build/web NPM_PREFIX=build/node EXPECTED_SCREEN=build/expected_screen PAGE_ENGINE=firefox \
 //     node --test pages.test.mjs
 // (ctest's Browser.*, Firefox.* and WebKit.* tests make both folders first.)
-// The tests that use Playwright's own calls (Chromium's DevTools protocol, its
-// record of requests) run in Chromium alone; CMakeLists.txt says which engine
-// runs what.
+// The test that uses Chromium's DevTools protocol (its installability check)
+// runs in Chromium alone; CMakeLists.txt says which engine runs what.
 import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
@@ -742,16 +741,45 @@ test('a new build is taken at the next visit: its cache comes, the old one goes'
   }
 });
 
+// What the page asks of anything beyond itself, as the page's own record has
+// it: its navigation entries (one: the page loaded once), the resources it
+// fetched over the network since (the resource timing record; engines keep
+// none for file: addresses), and every address its own elements and styles
+// name for the engine to fetch: src, srcset, poster and data attributes, a
+// <link>'s href, url() and @import in its style sheets and style attributes.
+// data: URLs aside: what they hold is in the page already.
+const askedFor = (p) => p.evaluate(() => {
+  const outside = (url) => url && !/^data:/i.test(url.trim());
+  const inStyle = (text) => [...text.matchAll(/url\(\s*([^)]*)\)|@import\s+(['"][^'"]*['"])/gi)]
+      .map((m) => (m[1] || m[2]).trim().replace(/^['"]|['"]$/g, ''));
+  const named = [];
+  for (const e of document.querySelectorAll('[src], [srcset], [poster], object[data], link[href]'))
+    for (const attribute of ['src', 'srcset', 'poster', 'data', 'href'])
+      if (e.hasAttribute(attribute) && (attribute !== 'href' || e.localName === 'link') &&
+          (attribute !== 'data' || e.localName === 'object'))
+        named.push(e.getAttribute(attribute));
+  for (const sheet of document.styleSheets) {
+    // A sheet of its own file: its rules are not the page's to read.
+    if (sheet.href) named.push(sheet.href);
+    else for (const rule of sheet.cssRules) named.push(...inStyle(rule.cssText));
+  }
+  for (const e of document.querySelectorAll('[style]')) named.push(...inStyle(e.getAttribute('style')));
+  return {
+    page: location.href,
+    loads: performance.getEntriesByType('navigation').length,
+    fetched: performance.getEntriesByType('resource').map((e) => e.name).filter(outside),
+    named: named.filter(outside),
+  };
+});
+
 test('each quiz\'s self-contained file, alone in a folder, plays opened from disk', async () => {
   // Copied alone: nothing beside it to fetch, and no server.
   const alone = join(scratch, 'alone');
   for (const program of ['signquiz', 'rulequiz'])
     cpSync(join(webDir, 'site', `${program}-standalone.html`), join(alone, `${program}-standalone.html`));
+  const file = (program) => pathToFileURL(join(alone, `${program}-standalone.html`)).href;
   const p = await browser.newPage();
-  // Every request the page makes, as Playwright sees them (Chromium alone).
-  const requests = [];
-  p.playwright.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(r.url()); });
-  await p.goto(pathToFileURL(join(alone, 'rulequiz-standalone.html')).href);
+  await p.goto(file('rulequiz'));
   await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                           {timeout: 30000});
   assert.equal(await p.title(), 'Rules of the road quiz');
@@ -763,13 +791,14 @@ test('each quiz\'s self-contained file, alone in a folder, plays opened from dis
   await p.press('Digit1');
   await p.waitForFunction(() => /WRONG|CORRECT|RIGHT|Well done/i.test(UTF8ToString(Module._quiz_text_screen())), null,
                           {timeout: 10000});
-  assert.deepEqual(requests, [pathToFileURL(join(alone, 'rulequiz-standalone.html')).href]);
-  await p.goto(pathToFileURL(join(alone, 'signquiz-standalone.html')).href);
+  assert.deepEqual(await askedFor(p), {page: file('rulequiz'), loads: 1, fetched: [], named: []});
+  await p.goto(file('signquiz'));
   await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                           {timeout: 30000});
   assert.equal(await shows(p, 'signquiz-control-menu'), 0, 'control menu');
   await p.press('F2');
   assert.equal(await shows(p, 'signquiz-test-menu'), 0, 'test menu');
+  assert.deepEqual(await askedFor(p), {page: file('signquiz'), loads: 1, fetched: [], named: []});
   assert.deepEqual(await p.errors(), []);
   await p.close();
 });
