@@ -1,6 +1,7 @@
 #include "hosts/picture/scale.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,12 +43,17 @@ inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_c
 inline int lane(std::uint32_t v) { return static_cast<int>(v); }
 #endif
 
-// o[i] = mix(a[i], b[i], w) for i < n.
+// o[i] = mix(a[i], b[i], w) for i < n. Where four pixels of the two rows are
+// alike (a text row's background, a run of one colour) the mix is the pixels
+// themselves, and they are copied.
 void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, std::uint32_t* o, std::size_t n) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
-  for (; i + 4 <= n; i += 4) store4(o + i, mix4(load4(a + i), load4(b + i), wv, wv));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i av = load4(a + i), bv = load4(b + i);
+    store4(o + i, _mm_movemask_epi8(_mm_cmpeq_epi32(av, bv)) == 0xFFFF ? av : mix4(av, bv, wv, wv));
+  }
 #endif
   for (; i < n; ++i) o[i] = mix(a[i], b[i], w);
 }
@@ -58,10 +64,15 @@ void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, s
 // side in the row (the second the next of the first, or unweighted with a next
 // pixel in the row, which a weight of 0 leaves out exactly), so that one
 // eight-byte load gives both.
+// `alike` holds the bytes of a comparison mask that must be set for the four
+// pixels from the group's first source pixel on to hold every pixel its
+// columns read (0: they read more than four, or the row ends sooner): where they
+// are all one colour, so are the four columns.
 struct ColumnGroup {
   __m128i w_lo;
   __m128i w_hi;
   bool side_by_side = false;
+  unsigned alike = 0;
 };
 
 void group_columns(const Tap* columns, std::size_t n, int source_width_px, std::vector<ColumnGroup>& groups) {
@@ -78,6 +89,8 @@ void group_columns(const Tap* columns, std::size_t n, int source_width_px, std::
     for (int k = 0; k < 4; ++k)
       side = side && c[k].first + 1 < source_width_px && (c[k].weight == 0 || c[k].second == c[k].first + 1);
     groups[g].side_by_side = side;
+    const int span = c[3].second - c[0].first;  // taps never move backwards
+    groups[g].alike = span <= 3 && c[0].first + 4 <= source_width_px ? (1u << (4 * (span + 1))) - 1u : 0u;
   }
 }
 
@@ -96,6 +109,15 @@ void filter_row(const std::uint32_t* s, const Tap* columns, [[maybe_unused]] con
   for (; i + 4 <= n; i += 4) {
     const Tap* c = columns + i;
     const ColumnGroup& g = groups[i / 4];
+    if (g.alike != 0) {
+      // A run of one colour: mixing it gives it back.
+      const __m128i run = load4(s + c[0].first);
+      const __m128i first = _mm_shuffle_epi32(run, 0);
+      if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(run, first))) & g.alike) == g.alike) {
+        store4(into + i, first);
+        continue;
+      }
+    }
     __m128i a, b;
     if (g.side_by_side) {
       // first0 second0 first1 second1 | first2 second2 first3 second3, taken apart.
@@ -168,34 +190,55 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
 #if defined(__SSE2__)
   group_columns(taps.columns.data() + static_cast<std::ptrdiff_t>(x0), width, source_width_px, groups);
 #endif
-  int row_a = -1, row_b = -1;
-  auto filter_across = [&](int src_row, std::vector<std::uint32_t>& into) {
-    filter_row(source + static_cast<std::ptrdiff_t>(src_row) * source_width_px,
-               taps.columns.data() + static_cast<std::ptrdiff_t>(x0), groups, into.data(), width);
+  // The source columns the region reads.
+  const int read_first = taps.columns[static_cast<std::size_t>(x0)].first;
+  const auto read_bytes =
+      static_cast<std::size_t>(taps.columns[static_cast<std::size_t>(x1 - 1)].second - read_first + 1) *
+      sizeof(std::uint32_t);
+  const auto source_row = [&](int row) {
+    return source + static_cast<std::ptrdiff_t>(row) * source_width_px + read_first;
   };
-  auto row_of = [&](int src_row) -> const std::vector<std::uint32_t>& {
-    if (src_row == row_a) return across_a;
-    if (src_row == row_b) return across_b;
-    // Rows only move down: the older of the two kept rows gives way.
-    if (row_a < row_b) {
-      filter_across(src_row, across_a);
-      row_a = src_row;
-      return across_a;
+  // The two kept rows, each labelled with a source row it equals over the
+  // columns read: a row like the last one filtered takes that one's filtering
+  // (a quiz screen is mostly runs of rows of one colour), and two output rows'
+  // taps on one kept row are that row, unmixed.
+  std::vector<std::uint32_t>* kept[2] = {&across_a, &across_b};
+  int label[2] = {-1, -1};
+  int newest = 0;
+  // The kept row that equals source row `src_row`, filtered when neither does;
+  // `keep` (0 or 1, else -1) is not given way.
+  auto row_of = [&](int src_row, int keep) {
+    for (int k = 0; k < 2; ++k)
+      if (label[k] == src_row) return k;
+    // Rows only move down: a row once passed is never asked for again.
+    if (label[newest] >= 0 && label[newest] < src_row &&
+        std::memcmp(source_row(label[newest]), source_row(src_row), read_bytes) == 0) {
+      label[newest] = src_row;
+      return newest;
     }
-    filter_across(src_row, across_b);
-    row_b = src_row;
-    return across_b;
+    int k = label[0] < label[1] ? 0 : 1;  // the older gives way
+    if (k == keep) k = 1 - k;
+    filter_row(source + static_cast<std::ptrdiff_t>(src_row) * source_width_px,
+               taps.columns.data() + static_cast<std::ptrdiff_t>(x0), groups, kept[k]->data(), width);
+    label[k] = src_row;
+    newest = k;
+    return k;
   };
   for (int y = y0; y < y1; ++y) {
     const Tap& r = taps.rows[static_cast<std::size_t>(y)];
     std::uint32_t* o = region + static_cast<std::ptrdiff_t>(y - y0) * region_stride_px;
-    const std::vector<std::uint32_t>& top = row_of(r.first);
+    const int top = row_of(r.first, -1);
     if (r.weight == 0) {
-      std::copy_n(top.begin(), width, o);
+      std::copy_n(kept[top]->begin(), width, o);
       continue;
     }
-    const std::vector<std::uint32_t>& bottom = row_of(r.second);
-    mix_rows(top.data(), bottom.data(), static_cast<std::uint32_t>(r.weight), o, width);
+    const int bottom = row_of(r.second, top);
+    if (bottom == top) {
+      // Both rows alike: the mix gives the row back.
+      std::copy_n(kept[top]->begin(), width, o);
+      continue;
+    }
+    mix_rows(kept[top]->data(), kept[bottom]->data(), static_cast<std::uint32_t>(r.weight), o, width);
   }
 }
 

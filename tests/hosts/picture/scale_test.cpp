@@ -154,46 +154,107 @@ std::uint32_t mix_by_channel(std::uint32_t a, std::uint32_t b, int w) {
   return out;
 }
 
+// The output rectangle [x0, x1) × [y0, y1) of `src` scaled to dw × dh through
+// multiples kx, ky, against its taps mixed pixel by pixel.
+struct Region {
+  int kx, ky, dw, dh;
+  int x0, x1, y0, y1;
+};
+testing::AssertionResult each_pixel_is_its_taps(const Image& src, const Region& c) {
+  DrawPlan plan{};
+  plan.source = {src.w, src.h};
+  plan.dest = {0, 0, c.dw, c.dh};
+  plan.scale_x = c.kx;
+  plan.scale_y = c.ky;
+  const ScaleTaps taps = sharp_taps(plan);
+  const auto across = [&](int x, int src_row) {
+    const Tap& t = taps.columns[static_cast<std::size_t>(x)];
+    return mix_by_channel(src.at(t.first, src_row), src.at(t.second, src_row), t.weight);
+  };
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(c.dw * c.dh), 0u);
+  scale_region(src.px.data(), src.w, taps, c.x0, c.x1, c.y0, c.y1, out.data(), c.dw);
+  for (int y = c.y0; y < c.y1; ++y) {
+    const Tap& r = taps.rows[static_cast<std::size_t>(y)];
+    for (int x = c.x0; x < c.x1; ++x)
+      if (const std::uint32_t want = mix_by_channel(across(x, r.first), across(x, r.second), r.weight);
+          out[static_cast<std::size_t>(y * c.dw + x)] != want)
+        return testing::AssertionFailure() << std::hex << out[static_cast<std::size_t>(y * c.dw + x)] << " for " << want
+                                           << std::dec << " at " << x << "," << y << " of " << c.x0 << ".." << c.x1
+                                           << " × " << c.y0 << ".." << c.y1 << " in " << c.dw << "x" << c.dh;
+  }
+  return testing::AssertionSuccess();
+}
+
 TEST(SharpScale, EachPixelIsItsTapsMixedAcrossThenDownToTheBit) {
   struct Case {
-    int sw, sh, kx, ky, dw, dh;
-    int x0, x1, y0, y1;
+    int sw, sh;
+    Region region;
   };
   // The whole picture and rectangles of each width modulo four, starting
   // anywhere; the small picture's last columns read its last source column.
   const Case cases[] = {
-      {640, 350, 2, 2, 909, 682, 0, 909, 0, 682},
-      {640, 350, 2, 2, 909, 682, 3, 4, 10, 12},
-      {640, 350, 2, 2, 909, 682, 5, 7, 100, 131},
-      {640, 350, 2, 2, 909, 682, 250, 253, 9, 40},
-      {640, 350, 2, 2, 909, 682, 401, 433, 300, 333},
-      {640, 350, 2, 2, 909, 682, 902, 909, 675, 682},
-      {7, 5, 3, 3, 20, 13, 0, 20, 0, 13},
-      {7, 5, 3, 3, 20, 13, 9, 19, 2, 9},
-      {720, 400, 2, 3, 1280, 960, 1001, 1280, 900, 960},
+      {640, 350, {2, 2, 909, 682, 0, 909, 0, 682}},
+      {640, 350, {2, 2, 909, 682, 3, 4, 10, 12}},
+      {640, 350, {2, 2, 909, 682, 5, 7, 100, 131}},
+      {640, 350, {2, 2, 909, 682, 250, 253, 9, 40}},
+      {640, 350, {2, 2, 909, 682, 401, 433, 300, 333}},
+      {640, 350, {2, 2, 909, 682, 902, 909, 675, 682}},
+      {7, 5, {3, 3, 20, 13, 0, 20, 0, 13}},
+      {7, 5, {3, 3, 20, 13, 9, 19, 2, 9}},
+      {720, 400, {2, 3, 1280, 960, 1001, 1280, 900, 960}},
   };
-  for (const Case& c : cases) {
-    const Image src = noise(c.sw, c.sh, 3u);
-    DrawPlan plan{};
-    plan.source = {c.sw, c.sh};
-    plan.dest = {0, 0, c.dw, c.dh};
-    plan.scale_x = c.kx;
-    plan.scale_y = c.ky;
-    const ScaleTaps taps = sharp_taps(plan);
-    const auto across = [&](int x, int src_row) {
-      const Tap& t = taps.columns[static_cast<std::size_t>(x)];
-      return mix_by_channel(src.at(t.first, src_row), src.at(t.second, src_row), t.weight);
-    };
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.dw * c.dh), 0u);
-    scale_region(src.px.data(), c.sw, taps, c.x0, c.x1, c.y0, c.y1, out.data(), c.dw);
-    for (int y = c.y0; y < c.y1; ++y) {
-      const Tap& r = taps.rows[static_cast<std::size_t>(y)];
-      for (int x = c.x0; x < c.x1; ++x)
-        ASSERT_EQ(out[static_cast<std::size_t>(y * c.dw + x)],
-                  mix_by_channel(across(x, r.first), across(x, r.second), r.weight))
-            << x << "," << y << " of " << c.x0 << ".." << c.x1 << " in " << c.dw << "x" << c.dh;
-    }
-  }
+  for (const Case& c : cases) EXPECT_TRUE(each_pixel_is_its_taps(noise(c.sw, c.sh, 3u), c.region));
+}
+
+// Runs of one colour are filled and rows alike are filtered once: where a run
+// ends inside four columns, a row differs from the one above by one pixel, or
+// the difference lies on the first or last column a rectangle reads or at the
+// picture's edge, each pixel is still its taps' mix to the bit.
+TEST(SharpScale, RunsAndRowsOfOneColourAreMixedAsAnyOther) {
+  constexpr std::uint32_t kBoard = 0xAAAAAAu, kInk = 0x0000AAu;
+  const auto flat = [&](int w, int h) {
+    return Image{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), kBoard)};
+  };
+  const auto with_pixel = [](Image img, int x, int y, std::uint32_t v) {
+    img.px[static_cast<std::size_t>(y * img.w + x)] = v;
+    return img;
+  };
+  // Ink from column `from` on, in every row.
+  const auto run_ending_at = [&](int from) {
+    Image img = flat(640, 350);
+    for (int y = 0; y < 350; ++y)
+      for (int x = from; x < 640; ++x) img.px[static_cast<std::size_t>(y * 640 + x)] = kInk;
+    return img;
+  };
+  const Region whole{2, 2, 909, 682, 0, 909, 0, 682};
+  struct Case {
+    const char* what;
+    Image src;
+    Region region;
+  };
+  const Case cases[] = {
+      {"one colour", flat(640, 350), whole},
+      {"a run ending at column 1", run_ending_at(1), whole},
+      {"a run ending at column 2", run_ending_at(2), whole},
+      {"a run ending at column 3", run_ending_at(3), whole},
+      {"a run ending at column 321", run_ending_at(321), whole},
+      {"a run ending at column 639", run_ending_at(639), whole},
+      {"one pixel unlike, column 0 of row 1", with_pixel(flat(640, 350), 0, 1, kInk), whole},
+      {"one pixel unlike, column 0 of row 0", with_pixel(flat(640, 350), 0, 0, kInk), whole},
+      {"one pixel unlike, mid-row", with_pixel(flat(640, 350), 317, 200, kInk), whole},
+      {"one pixel unlike, the last column", with_pixel(flat(640, 350), 639, 120, kInk), whole},
+      {"one pixel unlike, the last row", with_pixel(flat(640, 350), 320, 349, kInk), whole},
+      {"one pixel unlike, the last of all", with_pixel(flat(640, 350), 639, 349, kInk), whole},
+      // Rectangles: the unlike pixel on the first and the last source column
+      // they read, just outside them, and at the picture's right edge.
+      {"the first column read", with_pixel(flat(640, 350), 70, 30, kInk), {2, 2, 909, 682, 100, 131, 50, 80}},
+      {"the last column read", with_pixel(flat(640, 350), 92, 30, kInk), {2, 2, 909, 682, 100, 131, 50, 80}},
+      {"left of what is read", with_pixel(flat(640, 350), 69, 30, kInk), {2, 2, 909, 682, 100, 131, 50, 80}},
+      {"the right edge", with_pixel(flat(640, 350), 639, 30, kInk), {2, 2, 909, 682, 903, 909, 50, 80}},
+      {"a small picture", with_pixel(flat(7, 5), 6, 2, kInk), {3, 3, 20, 13, 0, 20, 0, 13}},
+      {"text, wider", with_pixel(flat(720, 400), 715, 399, kInk), {2, 3, 1280, 960, 0, 1280, 0, 960}},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(each_pixel_is_its_taps(c.src, c.region)) << c.what;
 }
 
 TEST(OutputSpan, IsExactlyTheOutputsThatReadTheSourceRange) {
