@@ -45,6 +45,7 @@ class WindowHost final : public Host {
         program_(std::move(program)) {}
   ~WindowHost() override {
     if (indirect_surface_ != nullptr) SDL_FreeSurface(indirect_surface_);
+    if (blank_ != nullptr) SDL_FreeCursor(blank_);
   }
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -242,10 +243,23 @@ class WindowHost final : public Host {
     return px >= r.x_px && px < r.x_px + r.width_px && py >= r.y_px && py < r.y_px + r.height_px;
   }
 
+  // Hidden as a pointer with no pixels, made once, in place of SDL's hiding:
+  // that makes its empty X11 cursor from a bitmap, which the cursor library
+  // then looks up among the cursor themes; a cursor made from pixels is not
+  // looked up. Hidden either way, the window shows no system pointer.
   void show_system_pointer(bool show) {
     if (show == pointer_shown_) return;
     pointer_shown_ = show;
-    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    if (!show && blank_ == nullptr) {
+      static constexpr std::array<Uint8, 8> kNone{};
+      system_cursor_ = SDL_GetCursor();
+      blank_ = SDL_CreateCursor(kNone.data(), kNone.data(), 8, 8, 0, 0);
+    }
+    if (blank_ == nullptr || system_cursor_ == nullptr) {
+      SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+      return;
+    }
+    SDL_SetCursor(show ? system_cursor_ : blank_);
   }
 
   void toggle_fullscreen() {
@@ -383,6 +397,8 @@ class WindowHost final : public Host {
   std::array<bool, SDL_NUM_SCANCODES> swallowed_{};  // host keys whose release is ours too
   int buttons_ = 0;
   bool pointer_shown_ = true;
+  SDL_Cursor* blank_ = nullptr;  // the pointer hidden: made at its first hiding
+  SDL_Cursor* system_cursor_ = nullptr;  // the pointer shown
   bool closed_ = false;
   static constexpr std::int64_t kTitleMessageNs = 4'000'000'000;
   std::string title_;  // the window's own title
