@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -377,7 +378,7 @@ class PageHost final : public Host {
   // byte order, R, G, B, A: the scaler keeps each byte apart, so what it makes
   // of these goes to the canvas as it is.
   void to_canvas_order(bool everything) {
-    const std::vector<std::uint32_t>& from = source_.pixels();
+    const std::span<const std::uint32_t> from = source_.pixels();
     const int width = source_.size().width_px;
     // A new size is a new mode, and a new mode comes with `everything`: the
     // buffer is never read before it is written.

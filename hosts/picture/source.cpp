@@ -88,11 +88,13 @@ Differing differing(const std::uint8_t* a, const std::uint8_t* b, int n) {
 void Source::update(const Machine& m, HostTime now, bool everything) {
   const bool text = m.mode != VideoMode::Ega640x350;
   const Size size = text ? Size{kTextWidthPx, kTextHeightPx} : Size{kScreenWidthPx, kScreenHeightPx};
-  if (text != text_ || size != size_ || pixels_.empty()) {
+  if (text != text_ || size != size_ || pixel_count_ == 0) {
     // A new mode: the other mode's buffers go before this one's are made.
-    std::vector<std::uint32_t>().swap(pixels_);
+    pixels_.reset();
     std::vector<std::uint8_t>().swap(drawn_entries_);
-    pixels_.resize(static_cast<std::size_t>(size.width_px) * static_cast<std::size_t>(size.height_px));
+    pixel_count_ = static_cast<std::size_t>(size.width_px) * static_cast<std::size_t>(size.height_px);
+    // Left as it comes (not cleared): the first update of a mode draws it whole.
+    pixels_.reset(new std::uint32_t[pixel_count_]);
     size_ = size;
     text_ = text;
     everything = true;
@@ -122,7 +124,7 @@ void Source::update_graphics(const Machine& m, bool everything) {
       const int top = static_cast<int>(i) * kTextCellHeightPx;
       bands_[i] = {0, kScreenWidthPx, top, std::min(top + kTextCellHeightPx, kScreenHeightPx)};
     }
-    render_graphics(m, pixels_.data());
+    render_graphics(m, pixels_.get());
     return;
   }
   for (int y = 0; y < kScreenHeightPx; ++y) {
@@ -137,7 +139,7 @@ void Source::update_graphics(const Machine& m, bool everything) {
   // Through the palette only where something changed: a pointer move touches
   // two small rectangles of the frame.
   for (const Band& b : bands_)
-    if (b.left < b.right) render_graphics_region(m, pixels_.data(), b.top, b.bottom, b.left, b.right);
+    if (b.left < b.right) render_graphics_region(m, pixels_.get(), b.top, b.bottom, b.left, b.right);
 }
 
 void Source::update_text(const Machine& m, HostTime now, bool everything) {
@@ -184,7 +186,7 @@ void Source::update_text(const Machine& m, HostTime now, bool everything) {
   shown_blink_ = phase;
   for (int row = 0; row < kTextRows; ++row)
     if (const Band& b = bands_[static_cast<std::size_t>(row)]; b.left < b.right)
-      render_text_row(m, pixels_.data(), row, phase.chars_on, phase.cursor_on);
+      render_text_row(m, pixels_.get(), row, phase.chars_on, phase.cursor_on);
 }
 
 bool Source::blink_turned(HostTime now) const {

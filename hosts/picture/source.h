@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "hosts/picture/view.h"
@@ -26,7 +28,7 @@ class Source {
   // as a new mode does.
   void update(const Machine& m, HostTime now, bool everything);
 
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  std::span<const std::uint32_t> pixels() const { return {pixels_.get(), pixel_count_}; }
   Size size() const { return size_; }
   const std::vector<Band>& bands() const { return bands_; }
   bool text() const { return text_; }
@@ -48,7 +50,11 @@ class Source {
   void update_graphics(const Machine& m, bool everything);
   void update_text(const Machine& m, HostTime now, bool everything);
 
-  std::vector<std::uint32_t> pixels_;
+  // Made for each mode and left as it comes: the first update of a mode draws
+  // every pixel, and clearing the buffer first was the costliest part of a
+  // start's first frame.
+  std::unique_ptr<std::uint32_t[]> pixels_;
+  std::size_t pixel_count_ = 0;
   Size size_{};
   std::vector<Band> bands_;
   bool text_ = false;

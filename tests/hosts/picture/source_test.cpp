@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -66,7 +67,7 @@ TEST(SourceGraphics, ABandsChangedColumnsRunFromTheFirstDifferenceToTheLast) {
     }
     std::vector<std::uint32_t> whole(static_cast<std::size_t>(kScreenWidthPx * kScreenHeightPx));
     render_graphics(f.m, whole.data());
-    EXPECT_EQ(f.source.pixels(), whole) << c.what;
+    EXPECT_TRUE(std::ranges::equal(f.source.pixels(), whole)) << c.what;
   }
 }
 
@@ -80,6 +81,42 @@ TEST(SourceGraphics, ARowWrittenWithWhatItHeldIsNoChange) {
   f.source.update(f.m, HostTime{}, false);
   EXPECT_EQ(f.source.bands()[2].left, 300);
   EXPECT_EQ(f.source.bands()[2].right, 310);
+}
+
+// Each band changed whole, and the pixels those of the screen drawn afresh.
+testing::AssertionResult drawn_whole(const Source& source, const Machine& m) {
+  const bool text = m.mode != VideoMode::Ega640x350;
+  const int w = text ? kTextWidthPx : kScreenWidthPx, h = text ? kTextHeightPx : kScreenHeightPx;
+  for (const Band& b : source.bands())
+    if (b.left != 0 || b.right != w) return testing::AssertionFailure() << "a band not changed whole";
+  std::vector<std::uint32_t> whole(static_cast<std::size_t>(w * h));
+  if (text)
+    render_text(m, whole.data(), blink_phase(0).chars_on, blink_phase(0).cursor_on);
+  else
+    render_graphics(m, whole.data());
+  if (!std::ranges::equal(source.pixels(), whole)) return testing::AssertionFailure() << "pixels unlike the screen";
+  return testing::AssertionSuccess();
+}
+
+// A new mode's buffer is drawn whole at its first update, and so is the screen
+// once the palette changes, though no row was written.
+TEST(SourceModes, ANewModeOrPaletteRedrawsEverything) {
+  Fixture f;
+  EXPECT_TRUE(drawn_whole(f.source, f.m)) << "the first picture";
+  f.m.mode = VideoMode::Text80x25;
+  // Characters on the first rows; the rest hold zeros, as a screen never
+  // drawn before does, and must be drawn all the same.
+  for (std::size_t i = 0; i < f.m.text.cells.size(); ++i)
+    f.m.text.cells[i] =
+        i >= 10 * kTextCols * 2 ? 0 : static_cast<std::uint8_t>(i % 2 == 0 ? 'A' + i % 26 : 0x17 + i % 5);
+  f.source.update(f.m, HostTime{}, false);
+  EXPECT_TRUE(drawn_whole(f.source, f.m)) << "into text";
+  f.m.mode = VideoMode::Ega640x350;
+  f.source.update(f.m, HostTime{}, false);
+  EXPECT_TRUE(drawn_whole(f.source, f.m)) << "back into graphics";
+  f.m.gfx.palette.colors[3] = 0x3F;
+  f.source.update(f.m, HostTime{}, false);
+  EXPECT_TRUE(drawn_whole(f.source, f.m)) << "a palette entry changed";
 }
 
 }  // namespace
