@@ -123,7 +123,7 @@ void bar(int left, int top, int right, int bottom) {
     else
       for (int y = top; y <= bottom; ++y) std::memset(row_ptr(y) + left, entry, width);
   }
-  machine().graphics_rows_changed(top, bottom);
+  machine().graphics_rows_changed(top, bottom, left, right);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -138,7 +138,7 @@ void rectangle(int left, int top, int right, int bottom) {
     plot(left, y, c);
     plot(right, y, c);
   }
-  machine().graphics_rows_changed(top, bottom);
+  machine().graphics_rows_changed(top, bottom, left, right);
 }
 
 void setcolor(int color) { gfx().color = static_cast<std::uint8_t>(color & 15); }
@@ -191,6 +191,7 @@ void outtextxy(int x, int y, const char* text) {
     y -= 7;
   const std::uint8_t c = g.color;
   remember_text(x, y, c, text);
+  const int left = x;
   for (const char* p = text; *p != '\0'; ++p, x += 8) {
     const std::uint8_t* glyph = font8x8[static_cast<unsigned char>(*p)];
     for (int r = 0; r < 8; ++r) {
@@ -200,7 +201,7 @@ void outtextxy(int x, int y, const char* text) {
         if (bits & (0x80u >> col)) plot(x + col, y + r, c);
     }
   }
-  machine().graphics_rows_changed(y, y + 7);
+  machine().graphics_rows_changed(y, y + 7, left, x - 1);
 }
 
 std::size_t image_block_size(int width, int height) {
@@ -337,7 +338,7 @@ void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) 
       }
     }
   }
-  machine().graphics_rows_changed(y, y + rows - 1);
+  machine().graphics_rows_changed(y, y + rows - 1, x, x + width - 1);
 }
 
 int getpixel(int x, int y) {

@@ -105,11 +105,53 @@ void Machine::mouse_move_to(int x, int y) {
   ++input_epoch;
 }
 
-void Machine::graphics_rows_changed(int top, int bottom) {
+void Machine::graphics_rows_changed(int top, int bottom) { graphics_rows_changed(top, bottom, 0, kScreenWidthPx - 1); }
+
+void Machine::gather(Gathered& g, std::uint64_t last, std::uint64_t presented, int first, int end) {
+  if (last <= presented || g.span.first >= g.span.last) {
+    // Everything written before was handed over: this write starts afresh.
+    g.span = {first, end};
+    g.since = last;
+    return;
+  }
+  g.span = {std::min(g.span.first, first), std::max(g.span.last, end)};
+}
+
+Machine::Written Machine::known(const Gathered& g, std::uint64_t version, int whole) {
+  if (version < g.since) return {0, whole};
+  return g.span;
+}
+
+void Machine::graphics_rows_changed(int top, int bottom, int left, int right) {
   ++picture_version;
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenHeightPx - 1);
-  for (int y = top; y <= bottom; ++y) graphics_row_versions[static_cast<std::size_t>(y)] = picture_version;
+  left = std::max(left, 0);
+  right = std::min(right, kScreenWidthPx - 1);
+  if (top > bottom) return;
+  if (left > right) {  // no columns given rightly: the whole rows are marked
+    left = 0;
+    right = kScreenWidthPx - 1;
+  }
+  gather(written_rows_, last_rows_write_, presented_version_, top, bottom + 1);
+  last_rows_write_ = picture_version;
+  for (int y = top; y <= bottom; ++y) {
+    const auto i = static_cast<std::size_t>(y);
+    gather(written_columns_[i], graphics_row_versions[i], presented_version_, left, right + 1);
+    graphics_row_versions[i] = picture_version;
+  }
+}
+
+Machine::Written Machine::graphics_rows_written_since(std::uint64_t version) const {
+  if (all_graphics_rows_version > version) return {0, kScreenHeightPx};
+  if (last_rows_write_ <= version) return {0, 0};
+  return known(written_rows_, version, kScreenHeightPx);
+}
+
+Machine::Written Machine::graphics_columns_written_since(int y, std::uint64_t version) const {
+  if (!graphics_row_written_since(y, version)) return {0, 0};
+  if (all_graphics_rows_version > version) return {0, kScreenWidthPx};
+  return known(written_columns_[static_cast<std::size_t>(y)], version, kScreenWidthPx);
 }
 
 void Machine::mouse_buttons(int buttons) {

@@ -122,10 +122,21 @@ class Machine {
   // Which rows of the graphics screen were written since a given version: a
   // change given with its rows marks those rows, any other marks every row. A
   // row so marked may hold what it held before; one not marked is unchanged.
+  // A change may also give its columns (else the whole width), so that a host
+  // looking for what changed need not read all of a row, nor every row.
   void graphics_rows_changed(int top, int bottom);  // rows top..bottom, clipped
+  void graphics_rows_changed(int top, int bottom, int left, int right);  // columns left..right too
   bool graphics_row_written_since(int y, std::uint64_t version) const {
     return all_graphics_rows_version > version || graphics_row_versions[static_cast<std::size_t>(y)] > version;
   }
+  // [first, last): rows, or columns of row y, that hold every one written since
+  // `version` (more, or all of them, when the machine no longer knows which).
+  struct Written {
+    int first = 0, last = 0;
+    friend bool operator==(const Written&, const Written&) = default;
+  };
+  Written graphics_rows_written_since(std::uint64_t version) const;
+  Written graphics_columns_written_since(int y, std::uint64_t version) const;
   std::uint64_t all_graphics_rows_version = 1;
   std::array<std::uint64_t, kScreenHeightPx> graphics_row_versions{};
 
@@ -179,6 +190,19 @@ class Machine {
  private:
   Host* host_ = nullptr;
   std::uint64_t presented_version_ = 0;
+  // What was written since `since`, gathered from the first write after the
+  // picture was last handed to the host: a host looks at least that late, and
+  // one that looked earlier is told the whole of it.
+  struct Gathered {
+    Written span{0, 0};
+    std::uint64_t since = 0;
+  };
+  // `last` the version of the last write to it, before this one.
+  static void gather(Gathered& g, std::uint64_t last, std::uint64_t presented, int first, int end);
+  static Written known(const Gathered& g, std::uint64_t version, int whole);
+  Gathered written_rows_{};
+  std::uint64_t last_rows_write_ = 0;
+  std::array<Gathered, kScreenHeightPx> written_columns_{};
   std::uint64_t seen_input_epoch_ = 0;
   std::uint32_t seen_tick_ = 0xFFFFFFFF;
   int idle_polls_ = 0;

@@ -127,14 +127,19 @@ void Source::update_graphics(const Machine& m, bool everything) {
     render_graphics(m, pixels_.get());
     return;
   }
-  for (int y = 0; y < kScreenHeightPx; ++y) {
-    if (!m.graphics_row_written_since(y, looked_at)) continue;
-    const std::uint8_t* now_row = entries.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
-    std::uint8_t* was = drawn_entries_.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidthPx;
-    const Differing d = differing(now_row, was, kScreenWidthPx);
+  // Of those, only the rows and columns the machine says it wrote.
+  const Machine::Written rows = m.graphics_rows_written_since(looked_at);
+  for (int y = rows.first; y < rows.last; ++y) {
+    const Machine::Written columns = m.graphics_columns_written_since(y, looked_at);
+    if (columns.first >= columns.last) continue;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * kScreenWidthPx + columns.first;
+    const std::uint8_t* now_row = entries.data() + at;
+    std::uint8_t* was = drawn_entries_.data() + at;
+    const Differing d = differing(now_row, was, columns.last - columns.first);
     if (d.first == d.end) continue;
     std::memcpy(was + d.first, now_row + d.first, static_cast<std::size_t>(d.end - d.first));
-    widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], d.first, d.end, y, y + 1);
+    widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], columns.first + d.first, columns.first + d.end, y,
+          y + 1);
   }
   // Through the palette only where something changed: a pointer move touches
   // two small rectangles of the frame.

@@ -237,7 +237,9 @@ TEST_F(Kernel, BlockClaimingMoreThanItsBufferDrawsNothing) {
 // and leaves unmarked would never reach the window. Each call runs on a screen of
 // close dots, from the top left and clipped at the edges; the calls that draw a
 // part of the screen mark no row outside it.
-TEST_F(Kernel, EveryDrawingCallMarksEachRowItChangesAndOnlyItsOwn) {
+// What a call marks, rows and the columns of each, holds every entry it
+// changes and, once the picture before it was handed over, nothing else.
+TEST_F(Kernel, EveryDrawingCallMarksEachRowAndColumnItChangesAndOnlyItsOwn) {
   std::vector<std::uint8_t> shape(20 * 27);
   for (std::size_t i = 0; i < shape.size(); ++i) shape[i] = static_cast<std::uint8_t>(1 + i % 15);
   std::vector<std::uint8_t> block(image_block_size(20, 27));
@@ -246,41 +248,45 @@ TEST_F(Kernel, EveryDrawingCallMarksEachRowItChangesAndOnlyItsOwn) {
     const char* name;
     std::function<void()> draw;
     int first_row, last_row;  // rows it may mark; -1: every row
+    int first_col, last_col;  // columns it may mark
   } cases[] = {
-      {"bar", [] { bar(5, 40, 90, 60); }, 40, 60},
-      {"bar reversed, clipped", [] { bar(630, 360, 600, 340); }, 340, 349},
+      {"bar", [] { bar(5, 40, 90, 60); }, 40, 60, 5, 90},
+      {"bar reversed, clipped", [] { bar(630, 360, 600, 340); }, 340, 349, 600, 630},
       {"bar of close dots",
        [] {
          setfillstyle(CLOSE_DOT_FILL, 14);
          bar(0, 100, 639, 131);
        },
-       100, 131},
-      {"whole-width bar", [] { bar(0, 10, 639, 20); }, 10, 20},
-      {"rectangle", [] { rectangle(100, 200, 50, 150); }, 150, 200},
-      {"rectangle over the edges", [] { rectangle(-5, -5, 700, 30); }, 0, 30},
-      {"text", [] { outtextxy(10, 300, "HELLO"); }, 300, 307},
+       100, 131, 0, 639},
+      {"whole-width bar", [] { bar(0, 10, 639, 20); }, 10, 20, 0, 639},
+      {"bar of column 0", [] { bar(0, 5, 0, 9); }, 5, 9, 0, 0},
+      {"bar of column 639, row 349", [] { bar(639, 349, 639, 349); }, 349, 349, 639, 639},
+      {"rectangle", [] { rectangle(100, 200, 50, 150); }, 150, 200, 50, 100},
+      {"rectangle over the edges", [] { rectangle(-5, -5, 700, 30); }, 0, 30, 0, 639},
+      {"text", [] { outtextxy(10, 300, "HELLO"); }, 300, 307, 10, 49},
       {"text centred on its line",
        [] {
          settextjustify(CENTER_TEXT, 1);
          outtextxy(320, 100, "MW");
        },
-       96, 103},
+       96, 103, 312, 327},
       {"text by its bottom",
        [] {
          settextjustify(LEFT_TEXT, 0);
          outtextxy(0, 7, "W");
        },
-       0, 7},
-      {"image", [&] { putimage(300, 200, block.data(), block.size(), COPY_PUT); }, 200, 226},
-      {"image, exclusive or", [&] { putimage(0, 0, block.data(), block.size(), XOR_PUT); }, 0, 26},
-      {"image cut at the bottom", [&] { putimage(10, 340, block.data(), block.size(), XOR_PUT); }, 340, 349},
-      {"clearviewport", [] { clearviewport(); }, -1, -1},
+       0, 7, 0, 7},
+      {"image", [&] { putimage(300, 200, block.data(), block.size(), COPY_PUT); }, 200, 226, 300, 319},
+      {"image, exclusive or", [&] { putimage(0, 0, block.data(), block.size(), XOR_PUT); }, 0, 26, 0, 19},
+      {"image at the right edge", [&] { putimage(620, 100, block.data(), block.size(), XOR_PUT); }, 100, 126, 620, 639},
+      {"image cut at the bottom", [&] { putimage(10, 340, block.data(), block.size(), XOR_PUT); }, 340, 349, 10, 29},
+      {"clearviewport", [] { clearviewport(); }, -1, -1, 0, 639},
       {"initgraph",
        [] {
          int d = EGA, g = EGAHI;
          initgraph(&d, &g, "");
        },
-       -1, -1},
+       -1, -1, 0, 639},
   };
   for (const Case& c : cases) {
     std::array<std::uint8_t, kScreenWidthPx * kScreenHeightPx> before{};
@@ -290,26 +296,83 @@ TEST_F(Kernel, EveryDrawingCallMarksEachRowItChangesAndOnlyItsOwn) {
       bar(0, 0, 639, 349);
       setfillstyle(SOLID_FILL, 12);
       setcolor(10);
+      machine().poll(Machine::Poll::Input);  // the picture so far handed over
       before = machine().gfx.pixels;
       version = machine().picture_version;
       c.draw();
     });
     ASSERT_GT(m.picture_version, version) << c.name;
+    const Machine::Written rows = m.graphics_rows_written_since(version);
+    if (c.first_row >= 0) {
+      EXPECT_GE(rows.first, c.first_row) << c.name;
+      EXPECT_LE(rows.last, c.last_row + 1) << c.name;
+    }
     int changed_rows = 0;
     for (int y = 0; y < kScreenHeightPx; ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * kScreenWidthPx;
       const bool changed = std::memcmp(m.gfx.pixels.data() + at, before.data() + at, kScreenWidthPx) != 0;
       changed_rows += changed ? 1 : 0;
       const bool marked = m.graphics_row_written_since(y, version);
+      const Machine::Written columns = m.graphics_columns_written_since(y, version);
       if (changed) {
         EXPECT_TRUE(marked) << c.name << ": row " << y << " changed, unmarked";
+        EXPECT_TRUE(y >= rows.first && y < rows.last) << c.name << ": row " << y << " outside the rows marked";
+        for (int x = 0; x < kScreenWidthPx; ++x)
+          if (m.gfx.pixels[at + static_cast<std::size_t>(x)] != before[at + static_cast<std::size_t>(x)]) {
+            EXPECT_TRUE(x >= columns.first && x < columns.last) << c.name << ": " << x << "," << y << " unmarked";
+          }
       }
       if (c.first_row >= 0 && (y < c.first_row || y > c.last_row)) {
         EXPECT_FALSE(marked) << c.name << ": row " << y << " marked";
       }
+      if (marked) {
+        EXPECT_GE(columns.first, c.first_col) << c.name << ": row " << y;
+        EXPECT_LE(columns.last, c.last_col + 1) << c.name << ": row " << y;
+      }
     }
     EXPECT_GT(changed_rows, 0) << c.name;
   }
+}
+
+// A host that looks for what changed since a version before the last
+// hand-over of the picture is told every row and column written since then,
+// though the machine has begun gathering afresh.
+TEST_F(Kernel, WhatWasWrittenHoldsEveryWriteSinceAnyVersion) {
+  std::uint64_t start = 0, handed_over = 0;
+  run([&] {
+    machine().poll(Machine::Poll::Input);
+    start = machine().picture_version;
+    bar(10, 5, 20, 5);
+    machine().poll(Machine::Poll::Input);
+    handed_over = machine().picture_version;
+    bar(30, 5, 40, 5);
+    bar(600, 300, 610, 349);
+  });
+  struct Case {
+    const char* name;
+    std::uint64_t since;
+    int row;
+    Machine::Written columns;  // what must be held, at least
+    bool exact;
+  };
+  const Case cases[] = {
+      {"since the hand-over", handed_over, 5, {30, 41}, true},
+      {"since before it", start, 5, {10, 41}, false},
+      {"the last row, since the hand-over", handed_over, 349, {600, 611}, true},
+      {"the last row, since before it", start, 349, {600, 611}, false},
+  };
+  for (const Case& c : cases) {
+    const Machine::Written got = m.graphics_columns_written_since(c.row, c.since);
+    EXPECT_LE(got.first, c.columns.first) << c.name;
+    EXPECT_GE(got.last, c.columns.last) << c.name;
+    if (c.exact) {
+      EXPECT_EQ(got, c.columns) << c.name;
+    }
+    const Machine::Written rows = m.graphics_rows_written_since(c.since);
+    EXPECT_LE(rows.first, 5) << c.name;
+    EXPECT_EQ(rows.last, 350) << c.name;
+  }
+  EXPECT_EQ(m.graphics_rows_written_since(m.picture_version), (Machine::Written{0, 0}));
 }
 
 TEST_F(Kernel, PaletteEntriesChangeEveryPixelDrawnWithThem) {

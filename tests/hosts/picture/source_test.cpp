@@ -24,13 +24,17 @@ struct Fixture {
     m.picture_changed();
     source.update(m, HostTime{}, false);
   }
-  // Entries [left, right) of row y changed to another colour, the row marked.
-  void change(int y, int left, int right) {
+  // Entries [left, right) of row y changed to another colour, the row marked
+  // whole or, `by_columns`, those columns of it.
+  void change(int y, int left, int right, bool by_columns = false) {
     for (int x = left; x < right; ++x) {
       std::uint8_t& e = m.gfx.pixels[static_cast<std::size_t>(y * kScreenWidthPx + x)];
       e = static_cast<std::uint8_t>((e + 1) % 16);
     }
-    m.graphics_rows_changed(y, y);
+    if (by_columns)
+      m.graphics_rows_changed(y, y, left, right - 1);
+    else
+      m.graphics_rows_changed(y, y);
   }
 };
 
@@ -49,26 +53,28 @@ TEST(SourceGraphics, ABandsChangedColumnsRunFromTheFirstDifferenceToTheLast) {
       {"word ends", 100, {{8, 16}}, 8, 16},     {"two runs", 200, {{3, 4}, {630, 637}}, 3, 637},
       {"a whole row", 170, {{0, 640}}, 0, 640},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    for (const auto& [left, right] : c.runs) f.change(c.y, left, right);
-    f.source.update(f.m, HostTime{}, false);
-    const std::vector<Band>& bands = f.source.bands();
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-      const Band& b = bands[i];
-      if (static_cast<int>(i) == c.y / 16) {
-        EXPECT_EQ(b.left, c.left) << c.what;
-        EXPECT_EQ(b.right, c.right) << c.what;
-        EXPECT_EQ(b.top, c.y) << c.what;
-        EXPECT_EQ(b.bottom, c.y + 1) << c.what;
-      } else {
-        EXPECT_GE(b.left, b.right) << c.what << ": band " << i << " changed";
+  // Each with its rows marked whole, and with the columns written marked.
+  for (const bool by_columns : {false, true})
+    for (const Case& c : cases) {
+      Fixture f;
+      for (const auto& [left, right] : c.runs) f.change(c.y, left, right, by_columns);
+      f.source.update(f.m, HostTime{}, false);
+      const std::vector<Band>& bands = f.source.bands();
+      for (std::size_t i = 0; i < bands.size(); ++i) {
+        const Band& b = bands[i];
+        if (static_cast<int>(i) == c.y / 16) {
+          EXPECT_EQ(b.left, c.left) << c.what;
+          EXPECT_EQ(b.right, c.right) << c.what;
+          EXPECT_EQ(b.top, c.y) << c.what;
+          EXPECT_EQ(b.bottom, c.y + 1) << c.what;
+        } else {
+          EXPECT_GE(b.left, b.right) << c.what << ": band " << i << " changed";
+        }
       }
+      std::vector<std::uint32_t> whole(static_cast<std::size_t>(kScreenWidthPx * kScreenHeightPx));
+      render_graphics(f.m, whole.data());
+      EXPECT_TRUE(std::ranges::equal(f.source.pixels(), whole)) << c.what;
     }
-    std::vector<std::uint32_t> whole(static_cast<std::size_t>(kScreenWidthPx * kScreenHeightPx));
-    render_graphics(f.m, whole.data());
-    EXPECT_TRUE(std::ranges::equal(f.source.pixels(), whole)) << c.what;
-  }
 }
 
 TEST(SourceGraphics, ARowWrittenWithWhatItHeldIsNoChange) {
