@@ -50,92 +50,76 @@ void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w, s
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
-  for (; i + 4 <= n; i += 4) {
-    const __m128i av = load4(a + i), bv = load4(b + i);
-    store4(o + i, _mm_movemask_epi8(_mm_cmpeq_epi32(av, bv)) == 0xFFFF ? av : mix4(av, bv, wv, wv));
+  const auto four = [&](std::size_t at) {
+    const __m128i av = load4(a + at), bv = load4(b + at);
+    store4(o + at, _mm_movemask_epi8(_mm_cmpeq_epi32(av, bv)) == 0xFFFF ? av : mix4(av, bv, wv, wv));
+  };
+  if (n >= 4) {
+    for (; i + 4 <= n; i += 4) four(i);
+    if (i < n) four(n - 4);  // the last four again, overlapping: the same pixels
+    return;
   }
 #endif
   for (; i < n; ++i) o[i] = mix(a[i], b[i], w);
 }
 
 #if defined(__SSE2__)
-// Four output columns made ready for mixing at once: their weights spread over
-// their pixels' lanes, and whether each column's two source pixels lie side by
-// side in the row (the second the next of the first, or unweighted with a next
-// pixel in the row, which a weight of 0 leaves out exactly), so that one
-// eight-byte load gives both.
-// `alike` holds the bytes of a comparison mask that must be set for the four
-// pixels from the group's first source pixel on to hold every pixel its
-// columns read (0: they read more than four, or the row ends sooner): where they
-// are all one colour, so are the four columns.
-struct ColumnGroup {
-  __m128i w_lo;
-  __m128i w_hi;
-  bool side_by_side = false;
-  unsigned alike = 0;
+inline __m128i load2(const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// What filter_four reads of ColumnFours, from the first column of a row on,
+// held in locals: a store of pixels may alias anything, and through the
+// vectors each pointer would be read again at every four.
+struct FoursFrom {
+  const std::uint64_t* lanes;
+  const std::uint8_t* side_by_side;
+  const std::uint16_t* run_mask;
 };
 
-void group_columns(const Tap* columns, std::size_t n, int source_width_px, std::vector<ColumnGroup>& groups) {
-  groups.resize(n / 4);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const Tap* c = columns + g * 4;
-    // w0 w1 w2 w3, then each weight over its pixel's four lanes.
-    __m128i w = _mm_setr_epi16(static_cast<short>(c[0].weight), static_cast<short>(c[1].weight),
-                               static_cast<short>(c[2].weight), static_cast<short>(c[3].weight), 0, 0, 0, 0);
-    w = _mm_unpacklo_epi16(w, w);
-    groups[g].w_lo = _mm_unpacklo_epi32(w, w);
-    groups[g].w_hi = _mm_unpackhi_epi32(w, w);
-    bool side = true;
-    for (int k = 0; k < 4; ++k)
-      side = side && c[k].first + 1 < source_width_px && (c[k].weight == 0 || c[k].second == c[k].first + 1);
-    groups[g].side_by_side = side;
-    const int span = c[3].second - c[0].first;  // taps never move backwards
-    groups[g].alike = span <= 3 && c[0].first + 4 <= source_width_px ? (1u << (4 * (span + 1))) - 1u : 0u;
+// Output columns i .. i + 3 of source row `s` through `c` (those columns'
+// taps) and `f`.
+[[gnu::always_inline]] inline __m128i filter_four(const std::uint32_t* s, const Tap* c, const FoursFrom& f,
+                                                  std::size_t i) {
+  if (const unsigned mask = f.run_mask[i]; mask != 0) {
+    // A run of one colour: mixing it gives it back.
+    const __m128i run = load4(s + c[0].first);
+    const __m128i first = _mm_shuffle_epi32(run, 0);
+    if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(run, first))) & mask) == mask) return first;
   }
+  __m128i a, b;
+  if (f.side_by_side[i] != 0) {
+    // first0 second0 first1 second1 | first2 second2 first3 second3, taken apart.
+    const __m128 t0 = _mm_castsi128_ps(_mm_unpacklo_epi64(load2(s + c[0].first), load2(s + c[1].first)));
+    const __m128 t1 = _mm_castsi128_ps(_mm_unpacklo_epi64(load2(s + c[2].first), load2(s + c[3].first)));
+    a = _mm_castps_si128(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(2, 0, 2, 0)));
+    b = _mm_castps_si128(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 1, 3, 1)));
+  } else {
+    a = _mm_setr_epi32(lane(s[c[0].first]), lane(s[c[1].first]), lane(s[c[2].first]), lane(s[c[3].first]));
+    b = _mm_setr_epi32(lane(s[c[0].second]), lane(s[c[1].second]), lane(s[c[2].second]), lane(s[c[3].second]));
+  }
+  const auto* lanes = reinterpret_cast<const __m128i*>(f.lanes + i);
+  return mix4(a, b, _mm_loadu_si128(lanes), _mm_loadu_si128(lanes + 1));
 }
-
-inline __m128i load2(const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-using ScaleGroups = std::vector<ColumnGroup>;
-#else
-struct ScaleGroups {};
 #endif
 
-// Source row `s` filtered across through `columns`: into[i] from columns[i]
-// (with SSE2, four at a time through `groups`, group_columns' of them).
-void filter_row(const std::uint32_t* s, const Tap* columns, [[maybe_unused]] const ScaleGroups& groups,
-                std::uint32_t* into, std::size_t n) {
+// Source row `s` filtered across: into[i] from output column x0 + i, through
+// its tap in `columns` (with SSE2, four at a time through `fours`; the last
+// four of a row whose width is no multiple of four overlap the four before,
+// which gives the same pixels again).
+void filter_row(const std::uint32_t* s, const std::vector<Tap>& columns, [[maybe_unused]] const ColumnFours& fours,
+                std::size_t x0, std::uint32_t* into, std::size_t n) {
+  const Tap* c = columns.data() + x0;
   std::size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4) {
-    const Tap* c = columns + i;
-    const ColumnGroup& g = groups[i / 4];
-    if (g.alike != 0) {
-      // A run of one colour: mixing it gives it back.
-      const __m128i run = load4(s + c[0].first);
-      const __m128i first = _mm_shuffle_epi32(run, 0);
-      if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(run, first))) & g.alike) == g.alike) {
-        store4(into + i, first);
-        continue;
-      }
-    }
-    __m128i a, b;
-    if (g.side_by_side) {
-      // first0 second0 first1 second1 | first2 second2 first3 second3, taken apart.
-      const __m128 t0 = _mm_castsi128_ps(_mm_unpacklo_epi64(load2(s + c[0].first), load2(s + c[1].first)));
-      const __m128 t1 = _mm_castsi128_ps(_mm_unpacklo_epi64(load2(s + c[2].first), load2(s + c[3].first)));
-      a = _mm_castps_si128(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(2, 0, 2, 0)));
-      b = _mm_castps_si128(_mm_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 1, 3, 1)));
-    } else {
-      a = _mm_setr_epi32(lane(s[c[0].first]), lane(s[c[1].first]), lane(s[c[2].first]), lane(s[c[3].first]));
-      b = _mm_setr_epi32(lane(s[c[0].second]), lane(s[c[1].second]), lane(s[c[2].second]), lane(s[c[3].second]));
-    }
-    store4(into + i, mix4(a, b, g.w_lo, g.w_hi));
+  if (n >= 4) {
+    const FoursFrom f{fours.lanes.data() + x0, fours.side_by_side.data() + x0, fours.run_mask.data() + x0};
+    for (; i + 4 <= n; i += 4) store4(into + i, filter_four(s, c + i, f, i));
+    if (i < n) store4(into + n - 4, filter_four(s, c + n - 4, f, n - 4));
+    return;
   }
 #endif
-  for (; i < n; ++i) {
-    const Tap& c = columns[i];
-    into[i] = c.weight == 0 ? s[c.first] : mix(s[c.first], s[c.second], static_cast<std::uint32_t>(c.weight));
-  }
+  for (; i < n; ++i)
+    into[i] =
+        c[i].weight == 0 ? s[c[i].first] : mix(s[c[i].first], s[c[i].second], static_cast<std::uint32_t>(c[i].weight));
 }
 
 }  // namespace
@@ -165,9 +149,35 @@ std::vector<Tap> sharp_taps(int source_px, int scale, int dest_px) {
   return taps;
 }
 
+ColumnFours column_fours(const std::vector<Tap>& columns, int source_width_px) {
+  ColumnFours f;
+  f.source_width_px = source_width_px;
+  const std::size_t n = columns.size();
+  f.lanes.resize(n);
+  f.side_by_side.assign(n, 0);
+  f.run_mask.assign(n, 0);
+  for (std::size_t d = 0; d < n; ++d) f.lanes[d] = static_cast<std::uint64_t>(columns[d].weight) * 0x0001000100010001u;
+  // A column's two pixels side by side: the second the next of the first, or
+  // unweighted with a next pixel in the row (which its weight of 0 leaves out).
+  const auto side = [&](const Tap& t) {
+    return t.first + 1 < source_width_px && (t.weight == 0 || t.second == t.first + 1);
+  };
+  for (std::size_t d = 0; d + 4 <= n; ++d) {
+    const Tap* c = columns.data() + d;
+    f.side_by_side[d] = side(c[0]) && side(c[1]) && side(c[2]) && side(c[3]) ? 1 : 0;
+    const int span = c[3].second - c[0].first;  // taps never move backwards
+    if (span <= 3 && c[0].first + 4 <= source_width_px)
+      f.run_mask[d] = static_cast<std::uint16_t>((1u << (4 * (span + 1))) - 1u);
+  }
+  return f;
+}
+
 ScaleTaps sharp_taps(const DrawPlan& plan) {
-  return {sharp_taps(plan.source.width_px, plan.scale_x, plan.dest.width_px),
-          sharp_taps(plan.source.height_px, plan.scale_y, plan.dest.height_px)};
+  ScaleTaps t{sharp_taps(plan.source.width_px, plan.scale_x, plan.dest.width_px),
+              sharp_taps(plan.source.height_px, plan.scale_y, plan.dest.height_px),
+              {}};
+  t.fours = column_fours(t.columns, plan.source.width_px);
+  return t;
 }
 
 namespace {
@@ -186,10 +196,14 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
     across_a.resize(width);
     across_b.resize(width);
   }
-  static ScaleGroups groups;
-#if defined(__SSE2__)
-  group_columns(taps.columns.data() + static_cast<std::ptrdiff_t>(x0), width, source_width_px, groups);
-#endif
+  // Taps made otherwise than by sharp_taps(plan), or for another source, get
+  // theirs here.
+  static ColumnFours made_here;
+  const ColumnFours* fours = &taps.fours;
+  if (fours->source_width_px != source_width_px || fours->lanes.size() != taps.columns.size()) {
+    made_here = column_fours(taps.columns, source_width_px);
+    fours = &made_here;
+  }
   // The source columns the region reads.
   const int read_first = taps.columns[static_cast<std::size_t>(x0)].first;
   const auto read_bytes =
@@ -207,7 +221,7 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
   int newest = 0;
   // The kept row that equals source row `src_row`, filtered when neither does;
   // `keep` (0 or 1, else -1) is not given way.
-  auto row_of = [&](int src_row, int keep) {
+  auto row_of = [&](int src_row, int keep) __attribute__((always_inline)) {
     for (int k = 0; k < 2; ++k)
       if (label[k] == src_row) return k;
     // Rows only move down: a row once passed is never asked for again.
@@ -218,8 +232,8 @@ void scale_inside(const std::uint32_t* source, int source_width_px, const ScaleT
     }
     int k = label[0] < label[1] ? 0 : 1;  // the older gives way
     if (k == keep) k = 1 - k;
-    filter_row(source + static_cast<std::ptrdiff_t>(src_row) * source_width_px,
-               taps.columns.data() + static_cast<std::ptrdiff_t>(x0), groups, kept[k]->data(), width);
+    filter_row(source + static_cast<std::ptrdiff_t>(src_row) * source_width_px, taps.columns, *fours,
+               static_cast<std::size_t>(x0), kept[k]->data(), width);
     label[k] = src_row;
     newest = k;
     return k;

@@ -26,9 +26,26 @@ struct Tap {
 // edges.
 std::vector<Tap> sharp_taps(int source_px, int scale, int dest_px);
 
+// What the scaler needs to mix four output columns at once, from each column
+// on: made once with the taps, not at each rectangle scaled.
+struct ColumnFours {
+  int source_width_px = 0;  // of the source the taps were made for
+  // Each column's weight in the four 16-bit lanes of a pixel.
+  std::vector<std::uint64_t> lanes;
+  // For the four columns from each on (none when fewer are left): whether
+  // their source pixels lie side by side, so that one eight-byte load gives
+  // both of a column's; and which bytes of a comparison of the four source
+  // pixels from the first one read must be set for those pixels to hold every
+  // pixel the columns read (0: they read more).
+  std::vector<std::uint8_t> side_by_side;
+  std::vector<std::uint16_t> run_mask;
+};
+ColumnFours column_fours(const std::vector<Tap>& columns, int source_width_px);
+
 struct ScaleTaps {
   std::vector<Tap> columns;
   std::vector<Tap> rows;
+  ColumnFours fours;  // of `columns`; made here when it is not
 };
 ScaleTaps sharp_taps(const DrawPlan& plan);
 

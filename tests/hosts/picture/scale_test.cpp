@@ -257,6 +257,22 @@ TEST(SharpScale, RunsAndRowsOfOneColourAreMixedAsAnyOther) {
   for (const Case& c : cases) EXPECT_TRUE(each_pixel_is_its_taps(c.src, c.region)) << c.what;
 }
 
+// Taps put together by hand, without what sharp_taps(plan) makes with them
+// for mixing four at a time, scale the same.
+TEST(SharpScale, TapsWithoutTheirFoursScaleTheSame) {
+  const Image src = noise(640, 350, 9u);
+  DrawPlan plan{};
+  plan.source = {640, 350};
+  plan.dest = {0, 0, 909, 682};
+  plan.scale_x = plan.scale_y = 2;
+  const ScaleTaps made = sharp_taps(plan);
+  const ScaleTaps bare{made.columns, made.rows, {}};
+  std::vector<std::uint32_t> a(909 * 682, 0u), b(909 * 682, 1u);
+  scale_region(src.px.data(), 640, made, 0, 909, 0, 682, a.data(), 909);
+  scale_region(src.px.data(), 640, bare, 0, 909, 0, 682, b.data(), 909);
+  EXPECT_EQ(a, b);
+}
+
 TEST(OutputSpan, IsExactlyTheOutputsThatReadTheSourceRange) {
   const std::vector<Tap> taps = sharp_taps(640, 2, 909);
   const int ranges[][2] = {{0, 1}, {0, 640}, {100, 101}, {319, 321}, {639, 640}, {5, 5}};
