@@ -240,10 +240,19 @@ int run_program(Machine& m, Host& h, int (*entry)()) {
 }
 
 std::uint32_t ega_rgb(std::uint8_t c) {
-  auto level = [c](int hi_bit, int lo_bit) -> std::uint32_t {
-    return ((c >> hi_bit) & 1u) * 0xAAu + ((c >> lo_bit) & 1u) * 0x55u;
-  };
-  return (level(2, 5) << 16) | (level(1, 4) << 8) | level(0, 3);
+  // Worked out once for all 64 values: a host looks the palette up at every
+  // frame it brings up to date.
+  static constexpr auto kRgb = [] {
+    std::array<std::uint32_t, 64> rgb{};
+    for (unsigned v = 0; v < 64; ++v) {
+      auto level = [v](unsigned hi_bit, unsigned lo_bit) -> std::uint32_t {
+        return ((v >> hi_bit) & 1u) * 0xAAu + ((v >> lo_bit) & 1u) * 0x55u;
+      };
+      rgb[v] = (level(2, 5) << 16) | (level(1, 4) << 8) | level(0, 3);
+    }
+    return rgb;
+  }();
+  return kRgb[c & 63u];
 }
 
 std::uint32_t text_rgb(int index) {

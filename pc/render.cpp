@@ -17,36 +17,56 @@ void convert_scalar(const std::uint8_t* src, std::size_t n, const std::uint32_t*
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Sixteen pixels at a time: one byte shuffle per colour channel looks the
-// entries up, and unpacking interleaves the channels into 32-bit pixels.
-__attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std::size_t n, const std::uint32_t* lut,
-                                                    std::uint32_t* out) {
+// The palette as one byte shuffle per colour channel.
+struct ChannelTables {
+  __m128i b, g, r;
+};
+
+__attribute__((target("ssse3"))) ChannelTables channel_tables(const std::uint32_t* lut) {
   alignas(16) std::uint8_t b[16], g[16], r[16];
   for (int i = 0; i < 16; ++i) {
     b[i] = static_cast<std::uint8_t>(lut[i]);
     g[i] = static_cast<std::uint8_t>(lut[i] >> 8);
     r[i] = static_cast<std::uint8_t>(lut[i] >> 16);
   }
-  const __m128i tb = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
-  const __m128i tg = _mm_load_si128(reinterpret_cast<const __m128i*>(g));
-  const __m128i tr = _mm_load_si128(reinterpret_cast<const __m128i*>(r));
-  const __m128i low4 = _mm_set1_epi8(0x0F);
+  return {_mm_load_si128(reinterpret_cast<const __m128i*>(b)), _mm_load_si128(reinterpret_cast<const __m128i*>(g)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(r))};
+}
+
+// Sixteen pixels: the shuffles look the entries up, and unpacking interleaves
+// the channels into 32-bit pixels.
+__attribute__((target("ssse3"), always_inline)) inline void convert16(const std::uint8_t* src, const ChannelTables& t,
+                                                                      std::uint32_t* out) {
+  const __m128i e = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), _mm_set1_epi8(0x0F));
+  const __m128i vb = _mm_shuffle_epi8(t.b, e);
+  const __m128i vg = _mm_shuffle_epi8(t.g, e);
+  const __m128i vr = _mm_shuffle_epi8(t.r, e);
   const __m128i zero = _mm_setzero_si128();
-  std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m128i e = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), low4);
-    const __m128i vb = _mm_shuffle_epi8(tb, e);
-    const __m128i vg = _mm_shuffle_epi8(tg, e);
-    const __m128i vr = _mm_shuffle_epi8(tr, e);
-    const __m128i bg_lo = _mm_unpacklo_epi8(vb, vg), bg_hi = _mm_unpackhi_epi8(vb, vg);
-    const __m128i r0_lo = _mm_unpacklo_epi8(vr, zero), r0_hi = _mm_unpackhi_epi8(vr, zero);
-    auto* o = reinterpret_cast<__m128i*>(out + i);
-    _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bg_lo, r0_lo));
-    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_lo, r0_lo));
-    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_hi, r0_hi));
-    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, r0_hi));
+  const __m128i bg_lo = _mm_unpacklo_epi8(vb, vg), bg_hi = _mm_unpackhi_epi8(vb, vg);
+  const __m128i r0_lo = _mm_unpacklo_epi8(vr, zero), r0_hi = _mm_unpackhi_epi8(vr, zero);
+  auto* o = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bg_lo, r0_lo));
+  _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_lo, r0_lo));
+  _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_hi, r0_hi));
+  _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_hi, r0_hi));
+}
+
+// `rows` runs of n entries, src_stride apart, into runs out_stride apart;
+// the last sixteen of a run no multiple of sixteen overlap the sixteen before,
+// which gives the same pixels again.
+__attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std::size_t src_stride, std::size_t n,
+                                                    std::size_t rows, const std::uint32_t* lut, std::uint32_t* out,
+                                                    std::size_t out_stride) {
+  const ChannelTables t = channel_tables(lut);
+  for (std::size_t y = 0; y < rows; ++y, src += src_stride, out += out_stride) {
+    if (n < 16) {
+      convert_scalar(src, n, lut, out);
+      continue;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) convert16(src + i, t, out + i);
+    if (i < n) convert16(src + n - 16, t, out + n - 16);
   }
-  convert_scalar(src + i, n - i, lut, out + i);
 }
 #endif
 
@@ -54,15 +74,16 @@ __attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std
 
 namespace {
 
-void convert(const std::uint8_t* src, std::size_t n, const std::uint32_t* lut, std::uint32_t* out) {
+void convert(const std::uint8_t* src, std::size_t src_stride, std::size_t n, std::size_t rows, const std::uint32_t* lut,
+             std::uint32_t* out, std::size_t out_stride) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   static const bool has_ssse3 = __builtin_cpu_supports("ssse3");
   if (has_ssse3) {
-    convert_ssse3(src, n, lut, out);
+    convert_ssse3(src, src_stride, n, rows, lut, out, out_stride);
     return;
   }
 #endif
-  convert_scalar(src, n, lut, out);
+  for (std::size_t y = 0; y < rows; ++y) convert_scalar(src + y * src_stride, n, lut, out + y * out_stride);
 }
 
 void palette_lut(const Machine& m, std::uint32_t* lut) {
@@ -74,7 +95,7 @@ void palette_lut(const Machine& m, std::uint32_t* lut) {
 void render_graphics(const Machine& m, std::uint32_t* out) {
   std::uint32_t lut[16];
   palette_lut(m, lut);
-  convert(m.gfx.pixels.data(), m.gfx.pixels.size(), lut, out);
+  convert(m.gfx.pixels.data(), 0, m.gfx.pixels.size(), 1, lut, out, 0);
 }
 
 void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int bottom, int left, int right) {
@@ -89,11 +110,11 @@ void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int b
     return static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x);
   };
   if (left == 0 && right == kScreenWidthPx) {  // whole rows lie end to end
-    convert(m.gfx.pixels.data() + at(top, 0), at(bottom, 0) - at(top, 0), lut, out + at(top, 0));
+    convert(m.gfx.pixels.data() + at(top, 0), 0, at(bottom, 0) - at(top, 0), 1, lut, out + at(top, 0), 0);
     return;
   }
-  for (int y = top; y < bottom; ++y)
-    convert(m.gfx.pixels.data() + at(y, left), static_cast<std::size_t>(right - left), lut, out + at(y, left));
+  convert(m.gfx.pixels.data() + at(top, left), kScreenWidthPx, static_cast<std::size_t>(right - left),
+          static_cast<std::size_t>(bottom - top), lut, out + at(top, left), kScreenWidthPx);
 }
 
 void render_text_cell(std::uint8_t ch, std::uint8_t attr, bool blink_on, std::uint32_t* cell, int stride_px) {

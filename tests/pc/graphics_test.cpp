@@ -422,11 +422,13 @@ TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
   });
   std::vector<std::uint32_t> whole(kScreenWidthPx * kScreenHeightPx);
   render_graphics(m, whole.data());
-  // Inside, along the edges, whole rows, odd widths (the wide path's tail), clipped.
+  // Inside, along the edges, whole rows, odd widths (the wide path's last
+  // sixteen overlapping those before), sixteen and one more, clipped.
   struct Case {
     int top, bottom, left, right;
-  } cases[] = {{16, 32, 100, 140}, {0, 1, 0, 1},   {340, 350, 617, 640}, {48, 64, 0, 640},
-               {5, 6, 3, 22},      {-4, 3, -9, 7}, {345, 400, 630, 700}, {20, 20, 0, 640}};
+  } cases[] = {{16, 32, 100, 140},   {0, 1, 0, 1},         {340, 350, 617, 640}, {48, 64, 0, 640},
+               {5, 6, 3, 22},        {-4, 3, -9, 7},       {345, 400, 630, 700}, {20, 20, 0, 640},
+               {100, 103, 200, 216}, {100, 103, 200, 217}, {100, 103, 623, 640}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.top) + ".." + std::to_string(c.bottom) + " x " + std::to_string(c.left) + ".." +
                  std::to_string(c.right));
