@@ -524,9 +524,13 @@ done < <(./bench_terminal --benchmark_filter=BytesPerChangedCell --benchmark_for
 # page tests put them: web/ and node/.
 if [[ -n ${PAGE_FIGURES:-} ]]; then
   declare -A page=()
+  # A figure the script could not make shows as "?"; why is said under the table.
+  page_status=0
+  WEB_DIR="$here/web" NPM_PREFIX="$here/node" node "$PAGE_FIGURES" >"$work/page.out" 2>"$work/page.err" ||
+    page_status=$?
   while IFS=$'\t' read -r name value unit; do
     page[$name]="$value $unit"
-  done < <(WEB_DIR="$here/web" NPM_PREFIX="$here/node" node "$PAGE_FIGURES" 2>/dev/null)
+  done <"$work/page.out"
   for program in signquiz rulequiz; do
     row "page: $program wasm + js" "${page[$program wasm + js]:-?}" "-" "-" ""
     gz=${page[$program wasm + js gzipped]:-?}
@@ -577,3 +581,8 @@ fi
 
 printf '%-58s %12s %12s %10s %s\n' "figure" "measured" "baseline" "target" "result"
 printf '%s\n' "${rows[@]}"
+if ((${page_status:-0} != 0)); then
+  echo "figures: the page figures ended with status $page_status, the rest of them not made:" >&2
+  tail -n 20 "$work/page.err" >&2
+  exit 1
+fi
