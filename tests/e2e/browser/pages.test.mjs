@@ -204,7 +204,7 @@ test('the rules quiz, played whole, ends with its closing screen and status 0', 
   assert.equal(questions, 20);
   await p.press('KeyN');
   const closingOff = await shows(p, 'rulequiz-closing', slack);
-  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, 'rulequiz-closing.png')});
+  if (process.env.PAGE_SHOTS) await p.screenshot(join(process.env.PAGE_SHOTS, 'rulequiz-closing.png'));
   assert.ok(closingOff <= slack, `closing screen: ${closingOff} pixels differ (slack ${slack})`);
   await p.press('Enter');
   assert.deepEqual(await ended(p), {status: '0', said: 'The quiz has ended.'});
@@ -357,7 +357,7 @@ test('on a phone, upright and on its side, the picture and the program\'s keys f
         assert.ok(!overlaps(k, l.picture), `${where}: a key over the picture`);
       }
       if (process.env.PAGE_SHOTS)
-        await p.screenshot({path: join(process.env.PAGE_SHOTS, `${page.replace('.html', '')}-${width}x${height}.png`)});
+        await p.screenshot(join(process.env.PAGE_SHOTS, `${page.replace('.html', '')}-${width}x${height}.png`));
       await p.close();
     }
   }
@@ -382,7 +382,7 @@ test('on a phone, the sign quiz played whole with taps alone, to the end line', 
     assert.ok(differing(before.data, (await canvas(p)).data) > 100, `answer ${n} judged`);
   }
   await waitingForUser(p);
-  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, 'signquiz-phone-score.png')});
+  if (process.env.PAGE_SHOTS) await p.screenshot(join(process.env.PAGE_SHOTS, 'signquiz-phone-score.png'));
   await tapKey(p, 'Escape');
   const slack = await cellSlack(p);
   assert.ok(await shows(p, 'signquiz-closing', slack) <= slack, 'closing screen');
@@ -404,7 +404,7 @@ async function endLine(p, other) {
   assert.deepEqual(l.map((e) => e.href), [null, 'index.html', other]);
   assert.equal(l[0].text, 'Start again');
   for (const e of l) assert.ok(e.inside && e.width >= 44 && e.height >= 44, `${e.text}: ${e.width} x ${e.height}`);
-  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, `end-${other.replace('.html', '')}.png`)});
+  if (process.env.PAGE_SHOTS) await p.screenshot(join(process.env.PAGE_SHOTS, `end-${other.replace('.html', '')}.png`));
 }
 
 test('on a phone on its side, the rules quiz played whole with the on-screen keys alone', async () => {
@@ -419,7 +419,7 @@ test('on a phone on its side, the rules quiz played whole with the on-screen key
     await tapKey(p, screen.includes('Press any key') ? 'Space' : `Digit${1 + (guard % 5)}`);
   }
   assert.equal(questions, 20);
-  if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, 'rulequiz-phone-side-score.png')});
+  if (process.env.PAGE_SHOTS) await p.screenshot(join(process.env.PAGE_SHOTS, 'rulequiz-phone-side-score.png'));
   await tapKey(p, 'KeyN');
   const slack = await cellSlack(p);
   assert.ok(await shows(p, 'rulequiz-closing', slack) <= slack, 'closing screen');
@@ -816,7 +816,7 @@ test('an ordinary page opened from disk says in one line that it needs a web ser
       return {lines: t.getClientRects().length, whole: t.scrollWidth <= t.clientWidth};
     });
     assert.deepEqual(box, {lines: 1, whole: true});
-    if (process.env.PAGE_SHOTS) await p.screenshot({path: join(process.env.PAGE_SHOTS, `${program}-from-disk.png`)});
+    if (process.env.PAGE_SHOTS) await p.screenshot(join(process.env.PAGE_SHOTS, `${program}-from-disk.png`));
   }
   await p.close();
 });
