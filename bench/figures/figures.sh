@@ -257,22 +257,28 @@ bare_sweep() {
   stop "$pid"
   sort -n "$work/sweep" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >>"$work/motion-bare"
 }
+# Brings the sign quiz in window `id` to a question of the grid test: mouse
+# control, the sign grid, then a click on the instructions once they take one.
+# The pauses, in seconds: before each key, before the click, after it.
+to_a_grid_question() {  # id key_pause click_pause settle
+  xdotool mousemove --window "$1" 100 100
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  local key
+  for key in F1 F1; do
+    sleep "$2"
+    xdotool key "$key"
+  done
+  sleep "$3"
+  xdotool click 1
+  sleep "$4"
+}
 quiz_sweep() {
-  local pid id key
+  local pid id
   MOTION_LATENCY_FILE="$work/sweep" LD_PRELOAD="$here/libpresent_probe.so" ./signquiz >/dev/null 2>&1 </dev/null &
   pid=$!
   pids+=("$pid")
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "Road sign quiz" | head -1)
-  xdotool mousemove --window "$id" 100 100
-  xdotool windowfocus --sync "$id" 2>/dev/null || true
-  # Mouse control, the sign grid, then a click on the instructions once they take one.
-  for key in F1 F1; do
-    sleep 0.6
-    xdotool key "$key"
-  done
-  sleep 1.6
-  xdotool click 1
-  sleep 1
+  to_a_grid_question "$id" 0.6 1.6 1
   rm -f "$work/sweep"
   motion_sweep "$id"
   stop "$pid"
@@ -352,17 +358,8 @@ counted_moves() {  # title, ready, command...
   [[ -n $id ]] || { echo "figures: no window titled '$title' under valgrind" >&2; exit 1; }
   sleep 1
   if [[ $ready == grid ]]; then
-    # As for the timed moves: mouse control, the sign grid, a click on the
-    # instructions once they take one; slower under valgrind, so given longer.
-    xdotool mousemove --window "$id" 100 100
-    xdotool windowfocus --sync "$id" 2>/dev/null || true
-    for key in F1 F1; do
-      sleep 2
-      xdotool key "$key"
-    done
-    sleep 4
-    xdotool click 1
-    sleep 3
+    # As for the timed moves; slower under valgrind, so given longer.
+    to_a_grid_question "$id" 2 4 3
   fi
   # The pointer brought to the sweep's last place, then the counting armed.
   xdotool mousemove --window "$id" "$(move_x $((moves - 1)))" "$(move_y $((moves - 1)))"
