@@ -46,6 +46,14 @@ bool set_in_environment(const char* name) {
   return v != nullptr && *v != '\0';
 }
 
+DefaultForAWhile::DefaultForAWhile(const char* name, const char* value) : name_(name) {
+  if (std::getenv(name) == nullptr) given_ = ::setenv(name, value, 0) == 0;
+}
+
+DefaultForAWhile::~DefaultForAWhile() {
+  if (given_) ::unsetenv(name_);
+}
+
 EndingSignals::EndingSignals() {
   g_ending_signal = 0;
   struct sigaction ours {};

@@ -31,6 +31,22 @@ void prepare_standard_descriptors();
 // Whether the environment gives `name` a value that is not empty.
 bool set_in_environment(const char* name);
 
+// While it lives, the environment gives `name` the value `value`, unless it gave
+// it one already (the user's own stays); then it is taken out again, so that the
+// environment is as it was found. For a library that reads a variable only while
+// it starts.
+class DefaultForAWhile {
+ public:
+  DefaultForAWhile(const char* name, const char* value);
+  ~DefaultForAWhile();
+  DefaultForAWhile(const DefaultForAWhile&) = delete;
+  DefaultForAWhile& operator=(const DefaultForAWhile&) = delete;
+
+ private:
+  const char* name_;
+  bool given_ = false;
+};
+
 // The signals whose default action ends the process and that come from outside
 // it at any moment: a user, a shell, a session going, a limit reached. Every
 // real-process host turns them into the same unwinding at its next wait, so the

@@ -468,7 +468,17 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
     std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, display_named().c_str());
     return 1;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The quizzes take keys, never text, but SDL opens X's input method as its
+  // keyboard starts, and Xlib's own method then reads and parses the locale's
+  // whole table of compose sequences: two thirds of all a start does. That one
+  // opening is given an empty table, unless the user names one; keys and their
+  // layouts come from XKB as before.
+  int started = 0;
+  {
+    const hosts::DefaultForAWhile no_compose_table("XCOMPOSEFILE", "/dev/null");
+    started = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     std::fprintf(stderr, "%s: no display: cannot open a window (%s; %s)\n", title, display_named().c_str(),
                  SDL_GetError());
     return 1;
