@@ -4,9 +4,10 @@
 // and the page figures use the same server.
 //   node tools/serve-site.mjs <site folder> [port]
 import {createServer} from 'node:http';
-import {readFileSync, realpathSync, statSync} from 'node:fs';
+import {readdirSync, readFileSync, realpathSync, statSync} from 'node:fs';
 import {extname, join, sep} from 'node:path';
-import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
+import {promisify} from 'node:util';
+import {brotliCompress, constants, gzip} from 'node:zlib';
 import {pathToFileURL} from 'node:url';
 
 const types = {
@@ -48,33 +49,98 @@ function resolveIn(root, urlPath) {
   }
 }
 
-// The encodings the browser takes, from its Accept-Encoding.
-function accepted(header) {
-  const taken = new Set();
-  for (const item of String(header || '').split(',')) {
-    const [name, ...params] = item.trim().toLowerCase().split(';');
-    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
-    if (q && Number(q.slice(2)) === 0) continue;
-    if (name) taken.add(name);
+// The path a request's target names, or null when it names none. An origin
+// server is sent a path ("/a/b?x"), or, as a proxy is, the whole address
+// ("http://host/a/b"); anything else, or an address that does not parse, names
+// nothing here.
+export function targetPath(target) {
+  const text = String(target);
+  if (text.startsWith('/')) return text.replace(/[?#].*$/s, '');
+  if (!/^https?:\/\//i.test(text)) return null;
+  try {
+    return new URL(text).pathname;
+  } catch {
+    return null;
   }
-  return taken;
 }
 
-// Serves the folder `site` on `port` (0: any free one); resolves to {base, close}.
+// The encodings the browser takes, from its Accept-Encoding, best first: each
+// coding with a weight above 0, where a weight is "q=" and a number from 0 to 1
+// with at most three decimals. A weight written any other way takes nothing.
+// "*" stands for every coding not named.
+export function accepted(header, offered = ['br', 'gzip']) {
+  const weights = new Map();
+  for (const item of String(header || '').split(',')) {
+    const [name, ...params] = item.split(';').map((p) => p.trim().toLowerCase());
+    if (!name) continue;
+    let q = 1;
+    for (const param of params) {
+      const m = /^q\s*=\s*(.*)$/.exec(param);
+      if (!m) continue;
+      q = /^(0(\.\d{0,3})?|1(\.0{0,3})?)$/.test(m[1]) ? Number(m[1]) : 0;
+    }
+    weights.set(name, q);
+  }
+  const weight = (name) => (weights.has(name) ? weights.get(name) : weights.get('*') || 0);
+  // Of equal weights, the order offered (the smaller first).
+  return offered.filter((name) => weight(name) > 0)
+      .sort((a, b) => weight(b) - weight(a) || offered.indexOf(a) - offered.indexOf(b));
+}
+
+const brotli = promisify(brotliCompress);
+const gzipped = promisify(gzip);
+// Each file's compressed forms, made once for each version of it (its path,
+// size and time of change), in this process: a server started again on the
+// same folder does not make them again.
+const made = new Map();
+function compressed(file, body, encoding) {
+  const {size, mtimeMs} = statSync(file);
+  const key = `${file}\0${size}\0${mtimeMs}\0${encoding}`;
+  if (!made.has(key)) {
+    made.set(key, encoding === 'br'
+        ? brotli(body, {params: {[constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length}})
+        : gzipped(body, {level: 9}));
+  }
+  return made.get(key);
+}
+
+// Serves the folder `site` on `port` (0: any free one); resolves to {base, close}
+// once every file is compressed, so that no request waits for another's. A file
+// that changes while it serves is compressed again off the server's thread,
+// by the first request that wants it. Every request is answered with a status,
+// whatever its target; what cannot be read is a 404, what fails inside a 500.
 // `around(req, res, next)`, when given, takes each request first: next() serves
 // it as ever (the page tests put a server that falls short around it).
 export async function serveSite(site, port = 0, {around} = {}) {
   const root = realpathSync(site);
-  // Each file's compressed forms, made once for each version of it.
-  const made = new Map();
-  const answer = (req, res) => {
+  const ready = [];
+  for (const name of readdirSync(root)) {
+    const file = join(root, name);
+    if (name.startsWith('.') || !compressible.has(extname(name)) || !statSync(file).isFile()) continue;
+    const body = readFileSync(file);
+    for (const encoding of ['br', 'gzip']) ready.push(compressed(file, body, encoding));
+  }
+  await Promise.all(ready);
+  const answer = async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, {Allow: 'GET, HEAD'});
       res.end();
       return;
     }
-    const file = resolveIn(root, new URL(req.url, 'http://site').pathname);
-    if (!file) {
+    const path = targetPath(req.url);
+    if (path === null) {
+      res.writeHead(400, {'Content-Type': 'text/plain; charset=utf-8'});
+      res.end('Bad request\n');
+      return;
+    }
+    const file = resolveIn(root, path);
+    let body = null;
+    try {
+      if (file) body = readFileSync(file);
+    } catch {
+      body = null;
+    }
+    if (!body) {
       res.writeHead(404, {'Content-Type': 'text/plain; charset=utf-8'});
       res.end('Not found\n');
       return;
@@ -86,20 +152,11 @@ export async function serveSite(site, port = 0, {around} = {}) {
       // Looked at again on each visit: a new build is taken at once.
       'Cache-Control': 'no-cache',
     };
-    let body = readFileSync(file);
     if (compressible.has(ext)) {
       headers.Vary = 'Accept-Encoding';
-      const taken = accepted(req.headers['accept-encoding']);
-      const encoding = taken.has('br') ? 'br' : taken.has('gzip') ? 'gzip' : null;
+      const [encoding] = accepted(req.headers['accept-encoding']);
       if (encoding) {
-        const key = `${file}\0${statSync(file).mtimeMs}\0${encoding}`;
-        if (!made.has(key)) {
-          made.set(key, encoding === 'br'
-              ? brotliCompressSync(body, {params: {[constants.BROTLI_PARAM_QUALITY]: 11,
-                                                   [constants.BROTLI_PARAM_SIZE_HINT]: body.length}})
-              : gzipSync(body, {level: 9}));
-        }
-        body = made.get(key);
+        body = await compressed(file, body, encoding);
         headers['Content-Encoding'] = encoding;
       }
     }
@@ -107,7 +164,25 @@ export async function serveSite(site, port = 0, {around} = {}) {
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
   };
-  const server = createServer(around ? (req, res) => around(req, res, () => answer(req, res)) : answer);
+  // Whatever goes wrong inside one request ends that request alone.
+  const failed = (res, error) => {
+    console.error(`serve-site: ${error && error.stack ? error.stack : error}`);
+    if (res.headersSent) {
+      res.destroy();
+      return;
+    }
+    res.writeHead(500, {'Content-Type': 'text/plain; charset=utf-8'});
+    res.end('Server error\n');
+  };
+  const handle = (req, res) => {
+    try {
+      const done = around ? around(req, res, () => answer(req, res).catch((e) => failed(res, e))) : answer(req, res);
+      Promise.resolve(done).catch((e) => failed(res, e));
+    } catch (e) {
+      failed(res, e);
+    }
+  };
+  const server = createServer(handle);
   await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', resolve);

@@ -2,7 +2,7 @@
 // on a port of its own on 127.0.0.1 by make serve's server, and the wait for the
 // program to want the user.
 import {join} from 'node:path';
-import {serveSite} from '../../../tools/serve-site.mjs';
+import {serveSite, targetPath} from '../../../tools/serve-site.mjs';
 
 // Serves the site of the web build folder `webDir` (its site/) as make serve
 // does, on a port of its own; resolves to {base, close}. A server that falls
@@ -10,7 +10,7 @@ import {serveSite} from '../../../tools/serve-site.mjs';
 // Content-Type, `missing` those it answers 404 for.
 export function serve(webDir, {untyped = [], missing = []} = {}) {
   const around = (req, res, next) => {
-    const name = new URL(req.url, 'http://site').pathname.replace(/^\/+/, '');
+    const name = (targetPath(req.url) || '').replace(/^\/+/, '');
     if (missing.includes(name)) {
       res.writeHead(404, {'Content-Type': 'text/plain; charset=utf-8'});
       res.end('Not found\n');

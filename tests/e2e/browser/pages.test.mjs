@@ -13,6 +13,7 @@ import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {cpSync, readFileSync, readdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
+import {connect} from 'node:net';
 import {join, dirname, extname} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
@@ -611,6 +612,100 @@ test('make serve serves the site alone, compressed, and 404 for the rest of the 
     assert.deepEqual(gunzipSync(gz.body), readFileSync(join(site, 'rulequiz.js')));
   } finally {
     child.kill();
+  }
+});
+
+// make serve's server as make serve starts it, on a free port: resolves to
+// {base, child}; its end, should it end, rejects `ended`.
+async function serveSiteProcess(site) {
+  const tool = join(dirname(fileURLToPath(import.meta.url)), '../../../tools/serve-site.mjs');
+  const child = spawn(process.execPath, [tool, site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const ended = new Promise((resolve, reject) => {
+    child.once('exit', (code, signal) => reject(new Error(`the server ended: ${code ?? signal}`)));
+  });
+  ended.catch(() => {});
+  const base = await Promise.race([ended, new Promise((resolve) => {
+    child.stdout.once('data', (d) => resolve(String(d).trim().replace(/\/$/, '')));
+  })]);
+  return {base, child, ended};
+}
+
+// What a server says to `bytes` sent raw on a connection of their own: its
+// first line, or '' when it closes the connection without a word.
+function rawRequest(base, bytes) {
+  const {hostname, port} = new URL(base);
+  return new Promise((resolve, reject) => {
+    const socket = connect(Number(port), hostname, () => socket.end(bytes));
+    let got = Buffer.alloc(0);
+    socket.on('data', (d) => { got = Buffer.concat([got, d]); });
+    socket.on('close', () => resolve(got.toString('latin1').split('\r\n')[0]));
+    socket.on('error', reject);
+  });
+}
+const requestLine = (target) => Buffer.from(`GET ${target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n`, 'latin1');
+
+test('make serve\'s server answers every request target with a status, and serves on', async () => {
+  const {base, child, ended} = await serveSiteProcess(join(webDir, 'site'));
+  try {
+    // Targets that once ended it; the address forms a proxy is sent; the site's own.
+    const targets = [
+      ['//', 200], ['///', 200], ['//:', 404], ['//@', 404], ['//[', 404], ['//%', 404], ['/\\', 404], ['/\\\\', 404],
+      ['//x:99999', 404], ['// ', 200], ['/%', 404], ['/?', 200], ['/#', 200],
+      ['http://[', 400], ['https://', 400], ['http://x:99999/', 400], ['*', 400], ['x', 400],
+      ['http://x/signquiz.html', 200], ['https://x/nothing.html', 404], ['/signquiz.html?data=%zz', 200],
+    ];
+    for (const [target, status] of targets) {
+      const line = await Promise.race([ended, rawRequest(base, requestLine(target))]);
+      assert.match(line, new RegExp(`^HTTP/1\\.1 ${status} `), JSON.stringify(target));
+    }
+    // Request lines made at random (the same ones each run) from what URLs,
+    // paths and request lines are made of, bytes past ASCII among them: each
+    // gets a status line.
+    let seed = 12345;
+    const random = (n) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return Math.floor((seed / 2147483648) * n);
+    };
+    const pieces = ['/', '//', '\\', ':', '@', '[', ']', '%', '%2f', '%00', '%zz', '?', '#', '*', '.', '..', ' ', '\t',
+                    'http:', 'https://', 'x', 'signquiz.html', ':99999', '\xff', '\xfe', '~', ';', '\x7f'];
+    const methods = ['GET', 'HEAD', 'POST', 'OPTIONS', 'G\xe9T', ''];
+    for (let i = 0; i < 300; ++i) {
+      let target = '';
+      for (let n = 1 + random(8); n > 0; --n) target += pieces[random(pieces.length)];
+      const version = ['HTTP/1.1', 'HTTP/1.0', 'HTTP/9.9', ''][random(4)];
+      const bytes = Buffer.from(`${methods[random(methods.length)]} ${target} ${version}\r\nHost: x\r\n` +
+                                'Connection: close\r\n\r\n', 'latin1');
+      const line = await Promise.race([ended, rawRequest(base, bytes)]);
+      assert.match(line, /^HTTP\/1\.[01] [1-5]\d\d /, JSON.stringify(bytes.toString('latin1')));
+    }
+    const index = await get(base, '/');
+    assert.equal(index.status, 200, 'the site after them all');
+  } finally {
+    child.kill();
+  }
+});
+
+test('make serve\'s server reads Accept-Encoding\'s weights as HTTP does', async () => {
+  const wasm = readFileSync(join(webDir, 'site', 'signquiz.wasm'));
+  const own = await serveSite(join(webDir, 'site'));
+  try {
+    // What each header gets: the coding of the greatest weight above 0, brotli
+    // before gzip of the same; a weight written any other way takes nothing.
+    const cases = [
+      ['br', 'br'], ['gzip, br', 'br'], ['br;q=1.000, gzip', 'br'], ['br;q=0, gzip', 'gzip'],
+      ['br;q=0.0, gzip;q=0.001', 'gzip'], ['br;q=-1', undefined], ['br;q=abc', undefined], ['br;q=1.5', undefined],
+      ['br;q=0.5555', undefined], ['br;q=, gzip', 'gzip'], ['br;q=0.5, gzip;q=0.8', 'gzip'], ['BR ; Q=0.9', 'br'],
+      ['*', 'br'], ['*;q=0', undefined], ['gzip;q=0, *', 'br'], ['br;q=0, *;q=0.5', 'gzip'], ['identity', undefined],
+      ['', undefined], [',,;', undefined],
+    ];
+    for (const [header, encoding] of cases) {
+      const got = await get(own.base, '/signquiz.wasm', {'Accept-Encoding': header});
+      assert.equal(got.headers['content-encoding'], encoding, JSON.stringify(header));
+      const body = encoding === 'br' ? brotliDecompressSync(got.body) : encoding === 'gzip' ? gunzipSync(got.body) : got.body;
+      assert.deepEqual(body, wasm, JSON.stringify(header));
+    }
+  } finally {
+    own.close();
   }
 });
 
