@@ -455,6 +455,7 @@ std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) {
   if (p.used != 0 && p.then != Skip::None) {
     skip_ = p.then;
     skip_count_ = 0;
+    paste_bytes_ = 0;
   }
   return p.used;
 }
@@ -494,6 +495,8 @@ std::size_t KeyParser::skip(std::string_view b) {
                           ? skip_count_ + 1
                           : (c == kEsc ? 1 : 0);
         if (static_cast<std::size_t>(skip_count_) == kPasteEnd.size()) skip_ = Skip::None;
+        // At the bound the paste is given up: the bytes after it are keys.
+        if (++paste_bytes_ >= kLongestPaste) skip_ = Skip::None;
         ++i;
         break;
       case Skip::None: break;
@@ -541,9 +544,8 @@ void KeyParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 }
 
 void KeyParser::expire(std::vector<InputEvent>& out) {
-  // Quiet now: a string or sequence being dropped was broken off. A paste's
-  // body is dropped to its end however long it takes.
-  if (skip_ != Skip::Paste) skip_ = Skip::None;
+  // Quiet now: a string, sequence or paste being dropped was broken off.
+  skip_ = Skip::None;
   drain(out, true);
 }
 

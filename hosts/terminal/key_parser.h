@@ -10,7 +10,9 @@
 // replies nobody asked for (OSC, DCS, APC, PM and SOS strings up to their BEL or
 // ST), mouse reports (X10's three bytes after CSI M among them), and the body of
 // a bracketed paste. A control sequence longer than kLongestSequence is cut off
-// there and the rest of it, to its final byte, dropped as it comes.
+// there and the rest of it, to its final byte, dropped as it comes. A paste, like
+// every string, is given up when the wait ends before its end marker comes, or
+// once its body reaches kLongestPaste: what follows is keys again.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +63,9 @@ struct InputEvent {
 class KeyParser {
  public:
   static constexpr std::size_t kLongestSequence = 64;
+  // Longer than any paste a user means for the program (a paste is never keys),
+  // short enough that a terminal that never ends one gives the keyboard back.
+  static constexpr std::size_t kLongestPaste = 4 * 1024 * 1024;
 
   // The terminal now reports keys in the progressive keyboard protocol's escape
   // codes (`full`), and with `events` each key's press, repeat and release
@@ -76,10 +81,9 @@ class KeyParser {
   bool key_events() const { return key_events_; }
   // Takes the bytes of one read; appends every event they complete.
   void feed(std::string_view bytes, std::vector<InputEvent>& out);
-  // Bytes that may still be the start of a longer sequence, or a sequence being
-  // dropped that the end of the wait breaks off (a paste's body is dropped to its
-  // end, however long the wait).
-  bool pending() const { return !pending_.empty() || (skip_ != Skip::None && skip_ != Skip::Paste); }
+  // Bytes that may still be the start of a longer sequence, or a sequence or
+  // paste being dropped that the end of the wait breaks off.
+  bool pending() const { return !pending_.empty() || skip_ != Skip::None; }
   const std::string& pending_bytes() const { return pending_; }
   // No more bytes came in time: what is pending stands for itself (a lone
   // Escape, Alt with '[' or 'O'); an unfinished sequence is dropped.
@@ -107,6 +111,7 @@ class KeyParser {
   bool key_events_ = false;
   Skip skip_ = Skip::None;
   int skip_count_ = 0;  // Paste: bytes of its end marker matched so far
+  std::size_t paste_bytes_ = 0;  // Paste: bytes of its body dropped so far
   bool escape_given_back_ = false;  // skip() stopped at an ESC it had taken
 };
 

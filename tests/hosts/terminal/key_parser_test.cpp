@@ -322,3 +322,35 @@ TEST(KeyParser, FullKeyReportsKeepCtrlCAndCtrlZForTheHostOnTheirPress) {
 }
 
 }  // namespace
+
+// A paste whose end never comes is given up, at the end of the wait or past its
+// bound, and the keys after it come again: Ctrl+C in either form among them.
+TEST(KeyParser, AnUnendedPasteGivesTheKeyboardBack) {
+  const std::string past_bound(KeyParser::kLongestPaste, 'q');
+  struct Unended {
+    const char* what;
+    std::string bytes;
+    bool wait_ends;  // the wait ends after the paste's bytes
+  } cases[] = {
+      {"its start alone, then a quiet wait", "\x1b[200~", true},
+      {"a body and no end, then a quiet wait", "\x1b[200~12 yes\r\x1b[201", true},
+      {"a body past the bound, the wait never quiet", "\x1b[200~" + past_bound, false},
+  };
+  for (const Unended& c : cases) {
+    for (const bool full : {false, true}) {
+      KeyParser p;
+      p.set_full_key_reports(full);
+      std::vector<InputEvent> events;
+      feed_in_reads(p, c.bytes, 4096, events);
+      if (c.wait_ends) {
+        EXPECT_TRUE(p.pending()) << c.what;
+        p.expire(events);
+      }
+      EXPECT_TRUE(events.empty()) << c.what;
+      p.feed(full ? "\x1b[121u\x1b[99;5u" : "y\x03", events);
+      ASSERT_EQ(events.size(), 2u) << c.what << (full ? ", full reports" : "");
+      EXPECT_EQ(events[0].key, k(21, 0x1579)) << c.what;
+      EXPECT_EQ(events[1].kind, InputEvent::Kind::Interrupt) << c.what;
+    }
+  }
+}
