@@ -23,7 +23,33 @@ void on_ending_signal(int sig) {
 // whoever started us or by the caller.
 bool at_default(const struct sigaction& sa) { return sa.sa_handler == SIG_DFL && (sa.sa_flags & SA_SIGINFO) == 0; }
 
+// The signals whose default action does not end the process (it ignores them,
+// stops or continues), and the two no handler can take.
+constexpr int kNotEnding[] = {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGKILL, SIGSTOP};
+
+bool ends_from_outside(int sig) {
+  for (const int n : kNotEnding)
+    if (sig == n) return false;
+  for (const int n : kFaultSignals)
+    if (sig == n) return false;
+  if (sig == SIGPIPE) return false;
+  // The system keeps some numbers for itself (its threads' own signals): they
+  // cannot be looked at.
+  struct sigaction now {};
+  return ::sigaction(sig, nullptr, &now) == 0;
+}
+
 }  // namespace
+
+const std::vector<int>& ending_signals() {
+  static const std::vector<int> list = [] {
+    std::vector<int> out;
+    for (int sig = 1; sig <= SIGRTMAX && sig < NSIG; ++sig)
+      if (ends_from_outside(sig)) out.push_back(sig);
+    return out;
+  }();
+  return list;
+}
 
 void prepare_standard_descriptors() {
   // Lowest first: open() takes the lowest free descriptor, which is then the one
@@ -61,18 +87,20 @@ EndingSignals::EndingSignals() {
   ::sigemptyset(&ours.sa_mask);
   // No SA_RESTART: a poll or a write blocked when the signal comes returns EINTR.
   ours.sa_flags = static_cast<int>(SA_RESETHAND);
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+  for (const int sig : ending_signals()) {
+    const auto i = static_cast<std::size_t>(sig);
     struct sigaction before {};
-    if (::sigaction(kEndingSignals[i], nullptr, &before) != 0 || !at_default(before)) continue;
-    installed_[i] = ::sigaction(kEndingSignals[i], &ours, &previous_[i]) == 0;
+    if (::sigaction(sig, nullptr, &before) != 0 || !at_default(before)) continue;
+    installed_[i] = ::sigaction(sig, &ours, &previous_[i]) == 0;
   }
 }
 
 EndingSignals::~EndingSignals() { restore(); }
 
 void EndingSignals::restore() {
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    if (installed_[i]) ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
+  for (const int sig : ending_signals()) {
+    const auto i = static_cast<std::size_t>(sig);
+    if (installed_[i]) ::sigaction(sig, &previous_[i], nullptr);
     installed_[i] = false;
   }
 }

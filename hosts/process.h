@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pc::hosts {
 
@@ -48,17 +49,22 @@ class DefaultForAWhile {
 };
 
 // The signals whose default action ends the process and that come from outside
-// it at any moment: a user, a shell, a session going, a limit reached. Every
-// real-process host turns them into the same unwinding at its next wait, so the
-// window or the terminal is restored before the process ends by the signal.
-// SIGPIPE is not among them: prepare_standard_descriptors ignores it, and a write
-// to a reader that has gone fails instead. The faults (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT, SIGTRAP, SIGSYS) are not either: they come from the program's
-// own instruction and cannot wait for a wait.
-inline constexpr std::array<int, 11> kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM, SIGUSR1,
-                                                       SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// it at any moment: a user, a shell, a session going, a limit reached, a power
+// failure, a real-time signal. Every real-process host turns them into the same
+// unwinding at its next wait, so the window or the terminal is restored before
+// the process ends by the signal. Taken from the system's own numbers, 1 to
+// SIGRTMAX, less the few whose default action is to ignore, stop or continue,
+// the two that cannot be caught, and those the system keeps for itself. SIGPIPE
+// is not among them: prepare_standard_descriptors ignores it, and a write to a
+// reader that has gone fails instead. The faults (kFaultSignals) are not either:
+// they come from the program's own instruction and cannot wait for a wait.
+const std::vector<int>& ending_signals();
 
-// While it lives, each of kEndingSignals that was at its default action only
+// The signals a fault of the program's own raises, whose default action ends
+// the process.
+inline constexpr std::array<int, 7> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// While it lives, each of ending_signals() that was at its default action only
 // notes that it came; a signal the caller ignores (nohup, a shell's background
 // job) or handles stays theirs. The handlers reset themselves once run, so a
 // second signal of the kind ends the process at once, and they leave system
@@ -86,8 +92,9 @@ class EndingSignals {
  private:
   void restore();
 
-  std::array<struct sigaction, kEndingSignals.size()> previous_{};
-  std::array<bool, kEndingSignals.size()> installed_{};
+  // By signal number.
+  std::array<struct sigaction, NSIG> previous_{};
+  std::array<bool, NSIG> installed_{};
 };
 
 }  // namespace pc::hosts

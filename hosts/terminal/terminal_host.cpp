@@ -236,8 +236,8 @@ void on_continue(int) {
 
 // The faults: signals the program's own instruction raises, whose default action
 // ends the process. The signals that end it from outside are
-// hosts::kEndingSignals, taken in by run_in_terminal.
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// hosts::ending_signals(), taken in by run_in_terminal.
+using hosts::kFaultSignals;
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 constexpr std::size_t kSignalCount = std::size(kFaultSignals) + std::size(kOtherSignals);
 

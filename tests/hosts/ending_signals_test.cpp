@@ -7,18 +7,20 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hosts/process.h"
 #include "pc/host.h"
 
 namespace {
 
+using pc::hosts::ending_signals;
 using pc::hosts::EndingSignals;
-using pc::hosts::kEndingSignals;
 
 bool handled_by(int sig, void (*handler)(int)) {
   struct sigaction now {};
@@ -52,11 +54,26 @@ TEST_P(EndingSignalsDeathTest, IsNotedThrownAtTheWaitAndEndsTheProcessAtTheEnd) 
       ::testing::KilledBySignal(sig), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachOfTheList, EndingSignalsDeathTest, ::testing::ValuesIn(kEndingSignals),
+INSTANTIATE_TEST_SUITE_P(EachOfTheList, EndingSignalsDeathTest, ::testing::ValuesIn(ending_signals()),
                          [](const ::testing::TestParamInfo<int>& param) {
                            const char* abbrev = ::sigabbrev_np(param.param);
                            return abbrev != nullptr ? std::string("SIG") + abbrev : std::to_string(param.param);
                          });
+
+// The list is the system's: every signal whose default action ends the process,
+// those of this system alone and the real-time ones among them; none that a
+// default ignores, stops or continues with, nor the faults, nor SIGPIPE.
+TEST(EndingSignalsList, HoldsEverySignalThatEndsTheProcessFromOutside) {
+  const std::vector<int>& list = ending_signals();
+  const auto has = [&list](int sig) { return std::find(list.begin(), list.end(), sig) != list.end(); };
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                        SIGPROF, SIGPWR, SIGSTKFLT, SIGIO, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX})
+    EXPECT_TRUE(has(sig)) << ::sigdescr_np(sig);
+  for (const int sig : {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGKILL, SIGSTOP, SIGPIPE,
+                        SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+    EXPECT_FALSE(has(sig)) << ::sigdescr_np(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) EXPECT_TRUE(has(sig)) << "real-time signal " << sig;
+}
 
 int g_caller_saw = 0;
 void callers_handler(int sig) { g_caller_saw = sig; }

@@ -1,4 +1,5 @@
-// Every signal that ends a program from outside, as hosts/process.h lists them,
+// Signals that end a program from outside, the usual ones and some only the
+// system's own list names,
 // sent to the real programs as users start them: the sign quiz and the rules
 // quiz in a window of a private Xvfb with a window manager, the rules quiz in a
 // terminal (tmux on a socket of its own). Each starts from a folder of its own,
@@ -18,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/process.h"
 #include "tests/e2e/support/shell_checks.h"
 #include "tests/e2e/support/tmux_session.h"
 #include "tests/e2e/support/x_session.h"
@@ -54,14 +54,24 @@ struct Case {
   int signal;
 };
 
+// The usual ones, and some that only the system's own list names: a power
+// failure, a coprocessor's stack fault, real-time signals.
+std::vector<int> signals() {
+  return {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGALRM,   SIGUSR1,  SIGUSR2,      SIGXCPU,
+          SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+}
+
 std::vector<Case> cases() {
   std::vector<Case> out;
-  for (const int sig : pc::hosts::kEndingSignals)
+  for (const int sig : signals())
     for (const Program& p : programs()) out.push_back({p, sig});
   return out;
 }
 
 std::string signal_name(int sig) {
+  if (sig == SIGRTMIN) return "SIGRTMIN";
+  if (sig == SIGRTMAX) return "SIGRTMAX";
+  if (sig > SIGRTMIN && sig < SIGRTMAX) return "SIGRTMIN_" + std::to_string(sig - SIGRTMIN);
   const char* abbrev = ::sigabbrev_np(sig);
   return abbrev != nullptr ? std::string("SIG") + abbrev : std::to_string(sig);
 }
@@ -94,7 +104,7 @@ class Ending : public ::testing::TestWithParam<Case> {
   // as a background job, it would pass its ignored ones on, and the program keeps
   // those ignored).
   void SetUp() override {
-    for (const int sig : pc::hosts::kEndingSignals) ::signal(sig, SIG_DFL);
+    for (const int sig : signals()) ::signal(sig, SIG_DFL);
     ASSERT_FALSE(scratch_.path().empty());
   }
 

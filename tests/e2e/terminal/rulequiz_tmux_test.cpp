@@ -229,7 +229,7 @@ TEST(RulequizInTmux, SixteenColoursAndEscapeToTheClosingScreen) {
 
 TEST(RulequizInTmux, EndingSignalsInMidQuestionRestoreTheTerminal) {
   // The shell reports a death by signal n as status 128 + n.
-  const int signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV};
+  const int signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
   for (const int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
     tmux::Session t(80, 25, kBuildDir);
