@@ -55,17 +55,18 @@ rules: configure-for-use
 	@cmake --build $(BUILD) -j $(JOBS) --target rulequiz
 	@$(BUILD)/rulequiz
 
-# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]; make uninstall removes
-# what the last install wrote, and the folders it made once they are empty (or
-# says, in one line, that no install is recorded).
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage] builds what it installs
+# and records in $(BUILD)/ the files it wrote, the folders it made and the root
+# and prefix it used; make uninstall removes those files and folders under that
+# root (tools/uninstall.sh), refusing in one line when DESTDIR or PREFIX, given,
+# names another (or saying, in one line, that no install is recorded).
 install: configure-for-use
-	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target signquiz rulequiz icons dist_files
-	@cmake --install $(BUILD)
+	@$(if $(DESTDIR),DESTDIR='$(abspath $(DESTDIR))') cmake --install $(BUILD)
 
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then cmake --build $(BUILD) --target uninstall; \
-	else echo "Nothing to uninstall: no install from $(BUILD)/ is recorded ($(BUILD)/install_manifest.txt)"; fi
+	@tools/uninstall.sh $(BUILD)
 
 # $(DEB_DIR)/road-quizzes_<version>_<arch>.deb and its -dbgsym package, built
 # by dpkg-buildpackage from debian/ in a copy of the files git knows (the tree

@@ -2,10 +2,11 @@
 #   STAGE/tree      make install DESTDIR=STAGE/tree (prefix /usr/local)
 #   STAGE/install_manifest.txt  what the install wrote
 #   STAGE/install_folders.txt   the folders it made
+#   STAGE/install_root.txt      the root and prefix it went into
 # The build's own records of its last install (what make uninstall removes) are
 # kept as they were.
 file(REMOVE_RECURSE ${STAGE})
-set(records ${BUILD}/install_manifest.txt ${BUILD}/install_folders.txt)
+set(records ${BUILD}/install_manifest.txt ${BUILD}/install_folders.txt ${BUILD}/install_root.txt)
 foreach(record IN LISTS records)
   if(EXISTS ${record})
     file(RENAME ${record} ${record}.kept)

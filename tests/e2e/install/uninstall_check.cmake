@@ -1,14 +1,18 @@
 # make uninstall's script on a copy of the staged install, which was made in an
-# empty folder: afterwards nothing is left in the copy, neither a file nor a
-# folder.
+# empty folder, as recorded for an install into that copy: afterwards nothing
+# is left in the copy, neither a file nor a folder, and nothing of the record.
 set(copy ${STAGE}/uninstall-copy)
-file(REMOVE_RECURSE ${copy})
+set(records ${STAGE}/uninstall-records)
+file(REMOVE_RECURSE ${copy} ${records})
 file(COPY ${STAGE}/tree/ DESTINATION ${copy})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${copy} ${CMAKE_COMMAND}
-  -DMANIFEST=${STAGE}/install_manifest.txt -DFOLDERS=${STAGE}/install_folders.txt -P ${UNINSTALL_SCRIPT}
+file(COPY ${STAGE}/install_manifest.txt ${STAGE}/install_folders.txt DESTINATION ${records})
+file(READ ${STAGE}/install_root.txt record)
+string(REGEX REPLACE "^root=[^\n]*" "root=${copy}" record "${record}")
+file(WRITE ${records}/install_root.txt "${record}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR --unset=PREFIX ${UNINSTALL_SCRIPT} ${records}
   RESULT_VARIABLE status OUTPUT_QUIET)
-file(GLOB_RECURSE left LIST_DIRECTORIES true ${copy}/*)
-file(REMOVE_RECURSE ${copy})
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${copy}/* ${records}/*)
+file(REMOVE_RECURSE ${copy} ${records})
 if(NOT status EQUAL 0 OR left)
   message(FATAL_ERROR "uninstall left: ${left} (status ${status})")
 endif()
