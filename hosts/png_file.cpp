@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <signal.h>
 #include <stdio.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -59,6 +61,38 @@ int link_new_name(const std::filesystem::path& part, const std::filesystem::path
   return ::rename(part.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// While it lives, a write of this thread's that passes the file size limit
+// fails with EFBIG and does not end the program: the kernel's SIGXFSZ for it
+// waits, blocked, and is taken away when the write said EFBIG. One sent from
+// outside meanwhile is left pending, to end the program as it would have.
+class FileLimitSignalHeld {
+ public:
+  FileLimitSignalHeld() {
+    ::sigemptyset(&just_this_);
+    ::sigaddset(&just_this_, SIGXFSZ);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &just_this_, &before);
+    was_blocked_ = ::sigismember(&before, SIGXFSZ) == 1;
+  }
+  ~FileLimitSignalHeld() {
+    if (was_blocked_) return;
+    if (hit_) {
+      const timespec now{0, 0};
+      ::sigtimedwait(&just_this_, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_UNBLOCK, &just_this_, nullptr);
+  }
+  FileLimitSignalHeld(const FileLimitSignalHeld&) = delete;
+  FileLimitSignalHeld& operator=(const FileLimitSignalHeld&) = delete;
+  // The write failed with this error number.
+  void failed_with(int error_number) { hit_ = hit_ || error_number == EFBIG; }
+
+ private:
+  sigset_t just_this_{};
+  bool was_blocked_ = false;
+  bool hit_ = false;
+};
+
 }  // namespace
 
 bool write_rgb_png(const std::filesystem::path& path, int width, int height, const std::uint32_t* pixels,
@@ -68,6 +102,7 @@ bool write_rgb_png(const std::filesystem::path& path, int width, int height, con
     return false;
   };
   if (width <= 0 || height <= 0) return fail("nothing to write");
+  FileLimitSignalHeld held;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return fail(reason(errno, "cannot be opened"));
   PngErrors errors;
@@ -77,6 +112,7 @@ bool write_rgb_png(const std::filesystem::path& path, int width, int height, con
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
+    held.failed_with(errors.error_number);
     return fail(reason(errors.error_number, errors.message.empty() ? "out of memory" : errors.message));
   }
   png_init_io(png, f);
@@ -97,7 +133,11 @@ bool write_rgb_png(const std::filesystem::path& path, int width, int height, con
   errno = 0;
   const bool flushed = std::fflush(f) == 0;
   const int flush_error = errno;
-  if (std::fclose(f) != 0 || !flushed) return fail(reason(flush_error != 0 ? flush_error : errno, "write error"));
+  const bool closed = std::fclose(f) == 0;
+  const int close_error = errno;
+  held.failed_with(flush_error);
+  held.failed_with(close_error);
+  if (!closed || !flushed) return fail(reason(flush_error != 0 ? flush_error : close_error, "write error"));
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/process.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -119,3 +120,32 @@ TEST(NewPng, AWriteThatFailsSaysWhyAndPrintsNothing) {
 }
 
 }  // namespace
+
+// At the file size limit, with SIGXFSZ at its default action and the ending
+// signals taken in as every host has them, a save fails with the reason and the
+// program goes on: the signal of our own write neither ends it nor is noted as
+// an ending. One sent from outside still ends it. Exit codes: 1 the save did not
+// fail with "File too large", 2 noted as an ending signal, 3 the outside one was
+// not noted.
+TEST(NewPngDeathTest, TheFileSizeLimitFailsTheSaveAndEndsNothing) {
+  const tests::ScratchFolder scratch("new-png-limit");
+  fs::create_directories(scratch / "pictures");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_DFL);
+        pc::hosts::EndingSignals ending;
+        rlimit was{};
+        ::getrlimit(RLIMIT_FSIZE, &was);
+        rlimit limit = was;
+        limit.rlim_cur = 40;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const NewFile got = save({scratch / "pictures"});
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        if (got.error != "File too large") ::_exit(1);
+        if (pc::hosts::EndingSignals::pending() != 0) ::_exit(2);
+        ::kill(::getpid(), SIGXFSZ);
+        if (pc::hosts::EndingSignals::pending() != SIGXFSZ) ::_exit(3);
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

@@ -59,9 +59,13 @@ class SignquizWindow : public ::testing::Test {
 
   // Starts build/signquiz in `cwd`, with nothing of ours but the display (and
   // `env`), and waits for its window.
-  void start_quiz(const fs::path& cwd, std::vector<std::string> env = {}) {
+  // `limits`: a shell's ulimit options the program starts under, as a user's
+  // shell sets them.
+  void start_quiz(const fs::path& cwd, std::vector<std::string> env = {}, const std::string& limits = "") {
     env.push_back("DISPLAY=" + x_->display());
-    quiz_ = e2e::Child({(kBuild / "signquiz").string()}, env, true, cwd.string());
+    std::vector<std::string> argv = {(kBuild / "signquiz").string()};
+    if (!limits.empty()) argv = {"/bin/sh", "-c", "ulimit " + limits + " && exec \"$0\"", argv[0]};
+    quiz_ = e2e::Child(argv, env, true, cwd.string());
     ASSERT_TRUE(quiz_.started());
     const auto id = x_->visible_window("Road sign quiz");
     ASSERT_TRUE(id.has_value()) << "no window";
@@ -364,6 +368,31 @@ TEST_F(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
     if (!restored) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(restored) << "the title still says where the picture went";
+}
+
+// At the user's file size limit a save says why it failed, in the title, and the
+// quiz goes on: the limit's signal for our own write ends nothing.
+TEST_F(SignquizWindow, CtrlF12AtTheFileSizeLimitSaysSoAndTheQuizGoesOn) {
+  TempDir home;
+  start_quiz(kBuild, {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + (home.path() / ".config").string()}, "-f 8");
+  ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
+  key("ctrl+F12");
+  const std::string said = "Road sign quiz: could not save ";
+  std::string title;
+  const auto until = Clock::now() + std::chrono::duration<double>(kSeen);
+  while (title.rfind(said, 0) != 0 && Clock::now() < until) {
+    title = x_->run({"xdotool", "getwindowname", window_}).value_or("");
+    if (title.rfind(said, 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(title.rfind(said, 0), 0u) << title << "\nits standard error: " << quiz_.read_all_stderr();
+  EXPECT_TRUE(title.ends_with(": File too large\n")) << title;
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 0) << "a file was left";
+  // Still running, still at the control menu, and it answers: F2 takes the
+  // keys, and the test menu comes.
+  EXPECT_EQ(quiz_exit(0), -1) << "the quiz ended";
+  EXPECT_TRUE(control_menu(*graphics(kStandard)));
+  key("F2");
+  EXPECT_TRUE(wait_for(kStandard, test_menu, kSeen, "test-menu"));
 }
 
 // Without VELOQUIZ.GEN the closing screen says so on its last row, standard error
