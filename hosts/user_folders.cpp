@@ -1,12 +1,15 @@
 #include "hosts/user_folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -17,14 +20,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The most of user-dirs.dirs that is read: a few lines in practice. A longer
+// file is no such file.
+constexpr std::size_t kLongestUserDirs = 64 * 1024;
+
+// The text of `file` when it is a regular file of at most kLongestUserDirs
+// bytes. Opened without blocking and looked at before it is read: a device, a
+// FIFO or a huge file put there is passed over at once.
+std::optional<std::string> small_regular_file(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= kLongestUserDirs) {
+    // One byte over the bound tells a file that grew meanwhile.
+    std::string got(kLongestUserDirs + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, got.data() + have, got.size() - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0 && have <= kLongestUserDirs) text = got.substr(0, have);
+        break;
+      }
+      have += static_cast<std::size_t>(n);
+      if (have == got.size()) break;
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
 // What the user's user-dirs.dirs says of `key`, as xdg-user-dir would print it:
 // lines of KEY="$HOME/path" or KEY="/path", the path shell-escaped. The file is
 // read, never run, so a slow or broken helper cannot keep a window waiting.
 std::optional<fs::path> user_dirs_entry(const fs::path& file, std::string_view key, const fs::path& home) {
-  std::ifstream in(file);
+  const std::optional<std::string> text = small_regular_file(file);
+  if (!text) return std::nullopt;
   std::optional<fs::path> found;
-  for (std::string line; std::getline(in, line);) {
-    std::string_view l = line;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view l = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
     if (l.rfind(key, 0) != 0 || l.substr(key.size(), 2) != "=\"") continue;
     l.remove_prefix(key.size() + 2);

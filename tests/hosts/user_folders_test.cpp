@@ -1,10 +1,12 @@
 #include "hosts/user_folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,3 +129,48 @@ TEST(PicturesFolder, RunsNoHelperProgram) {
 }
 
 }  // namespace
+
+// A user-dirs.dirs that is no small regular file is passed over at once, and
+// the environment's folder taken: a device that never ends, one that gives
+// nothing but zeros, a FIFO nobody writes, a file past 64 KiB whose first line
+// names a folder that exists.
+TEST(PicturesFolder, AUserDirsThatIsNoSmallRegularFileIsPassedOver) {
+  const std::string entry = "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  struct Hostile {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"/dev/urandom", [](const fs::path& at) { fs::create_symlink("/dev/urandom", at); }},
+      {"/dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"past 64 KiB",
+       [&entry](const fs::path& at) { std::ofstream(at) << entry << "#" << std::string(64 * 1024, ' ') << "\n"; }},
+  };
+  for (const Hostile& c : cases) {
+    const tests::ScratchFolder scratch("pictures-hostile");
+    const fs::path home = scratch / "home";
+    fs::create_directories(home / ".config");
+    fs::create_directories(home / "Pictures");
+    fs::create_directories(scratch / "elsewhere");
+    c.make(home / ".config" / "user-dirs.dirs");
+    const std::string home_s = home.string(), env_s = (scratch / "elsewhere").string();
+    const auto env = [&](const char* name) -> const char* {
+      if (std::string_view(name) == "HOME") return home_s.c_str();
+      if (std::string_view(name) == "XDG_PICTURES_DIR") return env_s.c_str();
+      return nullptr;
+    };
+    EXPECT_EQ(pc::hosts::pictures_folder(env), scratch / "elsewhere") << c.what;
+  }
+  // At 64 KiB it is still read.
+  const tests::ScratchFolder scratch("pictures-longest");
+  const fs::path home = scratch / "home";
+  fs::create_directories(home / ".config");
+  fs::create_directories(home / "Pictures");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << entry << std::string(64 * 1024 - entry.size(), '\n');
+  ASSERT_EQ(fs::file_size(home / ".config" / "user-dirs.dirs"), 64u * 1024u);
+  const std::string home_s = home.string();
+  const auto env = [&](const char* name) -> const char* {
+    return std::string_view(name) == "HOME" ? home_s.c_str() : nullptr;
+  };
+  EXPECT_EQ(pc::hosts::pictures_folder(env), home / "Pictures");
+}
