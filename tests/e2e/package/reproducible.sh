@@ -3,8 +3,8 @@
 # times, give byte-identical .debs. And what makes them so holds in the first:
 # every file's date in the package is at most SOURCE_DATE_EPOCH (the date of
 # debian/changelog's last entry), each gzip file names no file and no time, no
-# file holds the folder it was built in, and the manual pages are dated in the
-# month of that entry.
+# file holds the folder it was built in, and the manual pages are dated the day
+# of that entry (as mandoc reads a date: 2026-12-21).
 #   reproducible.sh <first folder> <second folder> <debian/changelog>
 first=$1 second=$2 changelog=$3
 status=0
@@ -18,7 +18,7 @@ for deb in "$@"; do
   fi
 done
 epoch=$(dpkg-parsechangelog -l "$changelog" -S Timestamp) || exit 1
-month=$(LC_ALL=C date -u -d "@$epoch" '+%B %Y')
+day=$(date -u -d "@$epoch" '+%Y-%m-%d')
 tree=$(mktemp -d) || exit 1
 trap 'rm -rf "$tree"' EXIT
 for deb in "$@"; do
@@ -48,8 +48,8 @@ for folder in "$first" "$second"; do
   fi
 done
 for page in "$tree"/usr/share/man/man1/*.1.gz; do
-  if ! gzip -dc "$page" | grep -q "^\.TH [A-Z]* 1 \"$month\""; then
-    echo "${page#"$tree"}: not dated $month, as debian/changelog is"
+  if ! gzip -dc "$page" | grep -q "^\.TH [A-Z]* 1 $day "; then
+    echo "${page#"$tree"}: not dated $day, as debian/changelog is"
     status=1
   fi
 done
