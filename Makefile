@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # The build's own progress is enough: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps test-deps node-modules configure configure-for-use build test run rules install uninstall deb web serve \
+.PHONY: all deps test-deps node-modules configure configure-for-use build test run rules install uninstall deb deb-source web serve \
 	bench figures signs-sheet test-sanitize fuzz check-deps format-check tidy clean
 
 all: build
@@ -75,6 +75,12 @@ DEB_DIR ?= build-deb
 deb: deps
 	@tools/ensure-packages.sh tools/packages-deb.txt
 	@tools/build-deb.sh $(DEB_DIR)
+
+# $(DEB_DIR)/road-quizzes_<version>.dsc, its orig tarball (the files git knows
+# but debian/) and debian tarball, and the source .changes: the source package.
+deb-source: deps
+	@tools/ensure-packages.sh tools/packages-deb.txt
+	@tools/build-source-package.sh $(DEB_DIR)
 
 # $(BUILD)/web/: both quizzes for a web page (emscripten), their data embedded,
 # where the page tests' fixture builds them too; make serve shows its site/ alone
