@@ -74,12 +74,15 @@ wait_for_locks() {
     sleep 1
   done
 }
-# apt-get as root, without questions, waiting itself too for what is left of
-# the time (a lock taken between the look and apt-get's own start).
+# apt-get as root, without questions (none from debconf, and a configuration
+# file changed here is kept when a package upgraded on the way brings a new
+# one), waiting itself too for what is left of the time (a lock taken between
+# the look and apt-get's own start).
 apt_get() {
   local left=$((deadline - SECONDS))
   ((left > 0)) || left=0
-  "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$left" "$@" </dev/null
+  "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$left" \
+    -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$@" </dev/null
 }
 
 echo "Installing: ${missing[*]}"

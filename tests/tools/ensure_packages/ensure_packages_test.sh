@@ -69,9 +69,12 @@ run() {
   env -i PATH="$bin" ENSURE_PACKAGES_LOCK_ROOT="$locks" "$@" "$script" "$scratch/list.txt" \
     >"$scratch/out" 2>"$scratch/err"
 }
-update_line() { grep -c '^frontend=noninteractive .*lock=.* args=-o DPkg::Lock::Timeout=[0-9]* update' "$log" || true; }
+# apt-get's options: a bound on its own wait for the lock, and no question
+# about a changed configuration file.
+options='-o DPkg::Lock::Timeout=[0-9]* -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold'
+update_line() { grep -c "^frontend=noninteractive .*lock=.* args=$options update" "$log" || true; }
 install_line() {
-  grep -c "^frontend=noninteractive sudo=$1 lock=free args=-o DPkg::Lock::Timeout=[0-9]* install .*-y .* pkg-one pkg-two\$" "$log" || true
+  grep -c "^frontend=noninteractive sudo=$1 lock=free args=$options install .*-y .* pkg-one pkg-two\$" "$log" || true
 }
 
 case $case in
