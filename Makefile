@@ -100,7 +100,7 @@ bench: test-deps
 	@$(MAKE) build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-# The measured figures against their baselines, as one table (about seven minutes);
+# The measured figures against their baselines, as one table (about ten minutes);
 # the page's from $(BUILD)/web and $(BUILD)/node.
 figures: test-deps
 	@$(MAKE) build

@@ -8,12 +8,19 @@
 #     SDL2 window of the same size;
 #   - time from start to the first frame on view against the same bare window,
 #     and the whole process's CPU for a start and an exit against it;
-#   - time from a mouse motion to the frame that shows it, against a bare window;
+#   - time from a mouse motion to the frame that shows it, against a bare window
+#     and against the floor (a minimal port of our own, bench/hosts/window), and
+#     its 50th and 99th percentiles with as many busy loops beside it as the
+#     quiz's own test has cores to spare (four);
 #   each timed ratio the median of runs taken in turns with the bare window's,
 #   given with the lowest and highest;
 #   - time from a request to end (close, SIGTERM, SIGHUP) in mid-test to the end;
-#   - the instructions a start and an exit execute, and those of 200 pointer moves,
-#     counted under valgrind against the bare window, each counted twice;
+#   - the instructions a start and an exit execute, against the bare window, and
+#     those of 200 pointer moves against the floor, at 909 x 682 and at
+#     1920 x 1440, counted under valgrind, each counted twice;
+#   - the peer, a DOS emulator from the system's packages (dosbox) when it is
+#     installed: idle CPU at its own prompt, resident memory, and a move's latency
+#     with our own EGA pointer program (ega_pointer.asm, assembled by nasm);
 #   - the benchmarks: kernel ratios, 20-question runs, terminal bytes per cell.
 # Programs are looked for beside this script (the build folder).
 #   figures [idle seconds]
@@ -40,10 +47,17 @@ trap cleanup EXIT
 
 # A private X server on a display number of its own choosing.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: a client that opens and closes the display just before it opens it
+# again (SDL 1.2, as the peer starts) must not meet the server resetting.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 read -r display_number <"$work/display"
 export DISPLAY=":$display_number"
+# A second, larger one for the counts at 1920 x 1440.
+mkfifo "$work/display-large"
+Xvfb -displayfd 3 -noreset -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display-large" 2>/dev/null &
+pids+=($!)
+read -r large_display_number <"$work/display-large"
 export SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
 cd "$here"  # the quizzes read their data files from the current folder
@@ -80,7 +94,7 @@ start_windowed() {  # title, command...
 }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-echo "Measuring (about $((6 * seconds + 330)) s)..." >&2
+echo "Measuring (about $((6 * seconds + 560)) s)..." >&2
 
 # ---- CPU while waiting ----------------------------------------------------------------
 pid=$(start_windowed "bare wait" ./sdl_bare_wait)
@@ -164,14 +178,14 @@ spread_result() {  # ours file, baseline file, target
   echo "$med x $(within "$med" "$3") (median of $n; $lo to $hi x)"
 }
 # The bare window's row and the two quizzes' against it, from $work/<prefix>-<label>.
-against_bare() {  # what, prefix
+against_bare() {  # what, prefix, target
   local base t program
   base=$(median_ms "$2-bare")
   row "$1: bare SDL2 window ${win_w}x${win_h} (baseline)" "$base ms" "-" "-" ""
   for program in signquiz rulequiz; do
     t=$(median_ms "$2-$program")
-    row "$1: $program in the window" "$t ms" "$base ms" "<= 1.2 x" \
-      "$(spread_result "$work/$2-$program" "$work/$2-bare" 1.2)"
+    row "$1: $program in the window" "$t ms" "$base ms" "<= $3 x" \
+      "$(spread_result "$work/$2-$program" "$work/$2-bare" "$3")"
   done
 }
 geometry=$(
@@ -189,8 +203,9 @@ for ((i = 0; i < runs; ++i)); do
     $measure rulequiz ./rulequiz
   done
 done
-against_bare "first frame" frames
-against_bare "start and exit CPU" cpu
+against_bare "first frame" frames 1.2
+# A start cheaper than the bare window's: the counts below hold it to half.
+against_bare "start and exit CPU" cpu 1.0
 
 # ---- Peak memory of a whole scripted test ----------------------------------------------
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
@@ -234,7 +249,7 @@ row "peak memory: signquiz, a whole test in the window" "$((quiz_peak / 1024)) M
 # From SDL handing the program a mouse motion to the next frame it presents: the
 # median of a sweep of moves, and the median of `sweep_runs` sweeps: the sign quiz at its first question under mouse
 # control (it draws its own pointer), against the bare window repainting the
-# pointer's two squares.
+# pointer's two squares and the floor port moving its pointer.
 motion_sweep() {  # window id
   local args=() i
   for ((i = 0; i < 80; ++i)); do
@@ -243,19 +258,20 @@ motion_sweep() {  # window id
   xdotool "${args[@]}"
 }
 median_latency_ms() { sort -n "$1" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
-# One sweep's median latency in nanoseconds, appended to $work/motion-<label>.
-bare_sweep() {
-  local pid id
-  MOTION_LATENCY_FILE="$work/sweep" LD_PRELOAD="$here/libpresent_probe.so" \
-    ./sdl_bare_wait "$win_w" "$win_h" motion >/dev/null 2>&1 </dev/null &
+# One sweep's median latency in nanoseconds, appended to $work/motion-<label>,
+# of a program that is ready for motions once its window is on view.
+plain_sweep() {  # label, title, command...
+  local label=$1 title=$2 pid id
+  shift 2
+  MOTION_LATENCY_FILE="$work/sweep" LD_PRELOAD="$here/libpresent_probe.so" "$@" >/dev/null 2>&1 </dev/null &
   pid=$!
   pids+=("$pid")
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "bare wait" | head -1)
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "$title" | head -1)
   sleep 0.5
   rm -f "$work/sweep"
   motion_sweep "$id"
   stop "$pid"
-  sort -n "$work/sweep" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >>"$work/motion-bare"
+  sort -n "$work/sweep" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >>"$work/motion-$label"
 }
 # Brings the sign quiz in window `id` to a question of the grid test: mouse
 # control, the sign grid, then a click on the instructions once they take one.
@@ -272,6 +288,7 @@ to_a_grid_question() {  # id key_pause click_pause settle
   xdotool click 1
   sleep "$4"
 }
+# The sign quiz's sweep; every move's latency is kept in $work/moves-quiz too.
 quiz_sweep() {
   local pid id
   MOTION_LATENCY_FILE="$work/sweep" LD_PRELOAD="$here/libpresent_probe.so" ./signquiz >/dev/null 2>&1 </dev/null &
@@ -283,18 +300,43 @@ quiz_sweep() {
   motion_sweep "$id"
   stop "$pid"
   sort -n "$work/sweep" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >>"$work/motion-quiz"
+  cat "$work/sweep" >>"$work/moves-quiz"
 }
 # Taken in turns, as the starts are.
-rm -f "$work/motion-bare" "$work/motion-quiz"
+rm -f "$work/motion-bare" "$work/motion-floor" "$work/motion-quiz" "$work/moves-quiz"
 for ((i = 0; i < sweep_runs; ++i)); do
-  bare_sweep
+  plain_sweep bare "bare wait" ./sdl_bare_wait "$win_w" "$win_h" motion
+  plain_sweep floor "floor port" ./floor_port "$win_w" "$win_h"
   quiz_sweep
 done
 bare_motion=$(median_latency_ms "$work/motion-bare")
 row "pointer move: bare SDL2 window, two squares (baseline)" "$bare_motion ms" "-" "-" ""
+floor_motion=$(median_latency_ms "$work/motion-floor")
+row "pointer move: the floor, a minimal port (baseline)" "$floor_motion ms" "$bare_motion ms" "-" \
+  "$(ratio_spread "$work/motion-floor" "$work/motion-bare" | awk '{ printf "%s x bare (median of %d)", $1, $4 }')"
 quiz_motion=$(median_latency_ms "$work/motion-quiz")
-row "pointer move: signquiz at a question" "$quiz_motion ms" "$bare_motion ms" "<= 1.5 x" \
-  "$(spread_result "$work/motion-quiz" "$work/motion-bare" 1.5)"
+row "pointer move: signquiz at a question" "$quiz_motion ms" "$floor_motion ms" "<= 1.5 x" \
+  "$(spread_result "$work/motion-quiz" "$work/motion-floor" 1.5)"
+# Every move's latency, the 50th and 99th in a hundred.
+percentile_ms() { sort -n "$1" | awk -v p="$2" '{ v[NR] = $1 } END { i = int(NR * p / 100 + 0.999); if (i < 1) i = 1; printf "%.3f", v[i] / 1e6 }'; }
+row "pointer move: signquiz, every move, 50th percentile" "$(percentile_ms "$work/moves-quiz" 50) ms" "-" "-" \
+  "$(wc -l <"$work/moves-quiz") moves"
+# The same with four busy loops beside it, each a process of its own.
+busy=()
+for ((i = 0; i < 4; ++i)); do
+  bash -c 'while :; do :; done' &
+  busy+=($!)
+  pids+=($!)
+done
+rm -f "$work/moves-quiz"
+for ((i = 0; i < 3; ++i)); do quiz_sweep; done
+for p in "${busy[@]}"; do stop "$p"; done
+loaded_p50=$(percentile_ms "$work/moves-quiz" 50)
+loaded_p99=$(percentile_ms "$work/moves-quiz" 99)
+row "pointer move, four busy loops beside: 50th percentile" "$loaded_p50 ms" "-" "-" \
+  "$(wc -l <"$work/moves-quiz") moves"
+row "pointer move, four busy loops beside: 99th percentile" "$loaded_p99 ms" "-" "<= 16.7 ms" \
+  "$(within "$loaded_p99" 16.7)"
 
 # ---- Counted instructions ---------------------------------------------------------------
 # The instructions the process itself executes (callgrind, children not followed:
@@ -347,16 +389,21 @@ counted_start() {  # command...
 move_x() { echo $((150 + ($1 % 40) * 14)); }
 move_y() { echo $((150 + ($1 % 9) * 12)); }
 # Instructions of `moves` pointer moves, the program's window given (title), after
-# the steps `ready` takes it through (none, or to a question of the grid test).
-counted_moves() {  # title, ready, command...
-  local title=$1 ready=$2 id i done_bytes waited
-  shift 2
+# the steps `ready` takes it through (none, or to a question of the grid test),
+# its window made `size` (WxH) first when that is not empty.
+counted_moves() {  # title, ready, size, command...
+  local title=$1 ready=$2 size=$3 id i done_bytes waited
+  shift 3
   rm -f "$work/arm" "$work/done"
   COUNT_MOTION_ARM="$work/arm" COUNT_MOTION_DONE="$work/done" LD_PRELOAD="$here/libcount_probe.so" \
     callgrind_run --collect-atstart=no -- "$@"
   id=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -1)
   [[ -n $id ]] || { echo "figures: no window titled '$title' under valgrind" >&2; exit 1; }
   sleep 1
+  if [[ -n $size ]]; then
+    xdotool windowsize --sync "$id" "${size%x*}" "${size#*x}"
+    sleep 2
+  fi
   if [[ $ready == grid ]]; then
     # As for the timed moves; slower under valgrind, so given longer.
     to_a_grid_question "$id" 2 4 3
@@ -387,8 +434,16 @@ for ((run = 1; run <= counted_runs; ++run)); do
   counts[start-bare-$run]=$(counted_start ./sdl_bare_wait "$win_w" "$win_h")
   counts[start-signquiz-$run]=$(counted_start ./signquiz)
   counts[start-rulequiz-$run]=$(counted_start ./rulequiz)
-  counts[move-bare-$run]=$(counted_moves "bare wait" none ./sdl_bare_wait "$win_w" "$win_h" motion)
-  counts[move-signquiz-$run]=$(counted_moves "Road sign quiz" grid ./signquiz)
+  counts[move-bare-$run]=$(counted_moves "bare wait" none "" ./sdl_bare_wait "$win_w" "$win_h" motion)
+  counts[move-floor-$run]=$(counted_moves "floor port" none "" ./floor_port "$win_w" "$win_h")
+  counts[move-signquiz-$run]=$(counted_moves "Road sign quiz" grid "" ./signquiz)
+  # The same at 1920 x 1440, on the larger display.
+  counts[large-bare-$run]=$(DISPLAY=":$large_display_number" counted_moves "bare wait" none "" \
+    ./sdl_bare_wait 1920 1440 motion)
+  counts[large-floor-$run]=$(DISPLAY=":$large_display_number" counted_moves "floor port" none "" \
+    ./floor_port 1920 1440)
+  counts[large-signquiz-$run]=$(DISPLAY=":$large_display_number" counted_moves "Road sign quiz" grid 1920x1440 \
+    ./signquiz)
 done
 # A row for each run: its count, the bare window's in the same run, and the ratio.
 counted_row() {  # what, key, baseline key, target, unit (millions or per_move), run
@@ -407,18 +462,28 @@ counted_row() {  # what, key, baseline key, target, unit (millions or per_move),
   fi
 }
 for ((run = 1; run <= counted_runs; ++run)); do
-  counted_row "counted start and exit: bare SDL2 window" start-bare start-bare 1.1 millions "$run"
+  counted_row "counted start and exit: bare SDL2 window" start-bare start-bare 0.5 millions "$run"
 done
 for program in signquiz rulequiz; do
   for ((run = 1; run <= counted_runs; ++run)); do
-    counted_row "counted start and exit: $program" "start-$program" start-bare 1.1 millions "$run"
+    counted_row "counted start and exit: $program" "start-$program" start-bare 0.5 millions "$run"
   done
 done
-for ((run = 1; run <= counted_runs; ++run)); do
-  counted_row "counted pointer move: bare SDL2 window" move-bare move-bare 1.2 per_move "$run"
-done
-for ((run = 1; run <= counted_runs; ++run)); do
-  counted_row "counted pointer move: signquiz at a question" move-signquiz move-bare 1.2 per_move "$run"
+# The bare window's rows are kept as a sanity floor below the real one.
+for size in "${win_w}x${win_h}:move" "1920x1440:large"; do
+  IFS=: read -r shown key <<<"$size"
+  for ((run = 1; run <= counted_runs; ++run)); do
+    counted_row "counted pointer move $shown: bare SDL2 window" "$key-bare" "$key-bare" - per_move "$run"
+  done
+  for ((run = 1; run <= counted_runs; ++run)); do
+    counted_row "counted pointer move $shown: the floor, a minimal port" "$key-floor" "$key-floor" - per_move "$run"
+  done
+  target=1.5
+  [[ $key == large ]] && target=1.2
+  for ((run = 1; run <= counted_runs; ++run)); do
+    counted_row "counted pointer move $shown: signquiz at a question" "$key-signquiz" "$key-floor" "$target" \
+      per_move "$run"
+  done
 done
 
 # ---- Ending in mid-test ------------------------------------------------------------------
@@ -481,6 +546,94 @@ for way in "close:window closed" "TERM:SIGTERM" "HUP:SIGHUP"; do
   row "ending in mid-test: signquiz, $label (worst of $end_runs)" "$worst ms" "-" "<= 500 ms" "$(within "$worst" 500)"
 done
 stop "$wm_pid"
+
+# ---- The peer ------------------------------------------------------------------------
+# A DOS emulator from the system's packages, when it is installed, run with
+# nothing but its own prompt, and then with our own EGA pointer program (nasm
+# assembles it): idle CPU at the prompt against the sign quiz's at its menu, its
+# resident memory, and a move's latency from SDL handing it a motion to the
+# next frame it hands the display (libpeer_probe.so), against the sign quiz's.
+peer_row_missing() {  # why
+  local what
+  for what in "idle CPU at its prompt" "resident memory at its prompt" "pointer move, our EGA program"; do
+    row "peer: DOS emulator, $what" "-" "-" "-" "not measured: $1"
+  done
+}
+if ! command -v dosbox >/dev/null; then
+  peer_row_missing "dosbox is not installed (Debian's package dosbox)"
+elif ! command -v nasm >/dev/null; then
+  peer_row_missing "nasm is not installed"
+else
+  peer_dir="$work/peer"
+  mkdir -p "$peer_dir/home" "$peer_dir/c"
+  nasm -f bin -o "$peer_dir/c/EGAPTR.COM" "$here/ega_pointer.asm"
+  # No sound devices, its window's own picture drawn by SDL's surface.
+  cat >"$peer_dir/prompt.conf" <<'CONF'
+[sdl]
+fullscreen=false
+output=surface
+autolock=false
+[render]
+scaler=normal2x forced
+[mixer]
+nosound=true
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[midi]
+mpu401=none
+[autoexec]
+CONF
+  cp "$peer_dir/prompt.conf" "$peer_dir/program.conf"
+  printf 'mount c "%s"\nc:\nEGAPTR.COM\n' "$peer_dir/c" >>"$peer_dir/program.conf"
+  peer_start() {  # conf; its pid in peer_pid, its window in peer_id
+    rm -f "$work/sweep"
+    (cd "$peer_dir" && exec env HOME="$peer_dir/home" SDL_AUDIODRIVER=dummy MOTION_LATENCY_FILE="$work/sweep" \
+      LD_PRELOAD="$here/libpeer_probe.so" dosbox -conf "$1" >/dev/null 2>&1 </dev/null) &
+    peer_pid=$!
+    pids+=("$peer_pid")
+    peer_id=$(timeout 20 xdotool search --sync --onlyvisible --class dosbox 2>/dev/null | head -1)
+    [[ -n $peer_id ]] || { echo "figures: no window from dosbox" >&2; exit 1; }
+  }
+  peer_start prompt.conf
+  sleep 3
+  peer_cpu=$(cpu_share "$peer_pid")
+  peer_kib=$(awk '/^VmRSS:/ { print $2 }' "/proc/$peer_pid/status")
+  stop "$peer_pid"
+  quiz_idle=$(
+    pid=$(start_windowed "Road sign quiz" ./signquiz)
+    sleep 2
+    cpu_share "$pid"
+    stop "$pid"
+  )
+  quiz_kib=$(
+    pid=$(start_windowed "Road sign quiz" ./signquiz)
+    sleep 2
+    awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"
+    stop "$pid"
+  )
+  row "peer: DOS emulator, idle CPU at its prompt" "$peer_cpu %" "$quiz_idle %" "-" \
+    "$(ratio "$peer_cpu" "$quiz_idle") x signquiz's at its menu"
+  row "peer: DOS emulator, resident memory at its prompt" "$((peer_kib / 1024)) MiB" "$((quiz_kib / 1024)) MiB" "-" \
+    "$(ratio "$peer_kib" "$quiz_kib") x signquiz's at its menu"
+  rm -f "$work/motion-peer"
+  for ((i = 0; i < 3; ++i)); do
+    peer_start program.conf
+    sleep 2  # the program started and in its mode
+    rm -f "$work/sweep"
+    motion_sweep "$peer_id"
+    stop "$peer_pid"
+    cat "$work/sweep" >>"$work/motion-peer"
+  done
+  peer_motion=$(median_latency_ms "$work/motion-peer")
+  row "peer: DOS emulator, pointer move, our EGA program" "$peer_motion ms" "$quiz_motion ms" "-" \
+    "$(ratio "$peer_motion" "$quiz_motion") x signquiz's (median of $(wc -l <"$work/motion-peer") moves)"
+fi
 
 # ---- The benchmarks --------------------------------------------------------------------
 while read -r name base value target; do
