@@ -170,6 +170,7 @@ void remember_text(int x, int y, std::uint8_t color, const char* text) {
   t.x = x;
   t.y = y;
   t.color = color;
+  t.written = machine().next_screen_write();
   const std::size_t n = std::min(std::strlen(text), DrawnText::kMaxChars);
   std::memcpy(t.chars.data(), text, n);
   t.length = static_cast<std::uint8_t>(n);

@@ -28,6 +28,7 @@ struct DrawnText {
   int x = 0, y = 0;
   std::uint8_t color = 15;
   std::uint8_t length = 0;
+  std::uint32_t written = 0;  // the machine's screen write that drew it
   std::array<char, kMaxChars> chars{};
   std::string_view text() const { return {chars.data(), length}; }
 };
@@ -50,6 +51,9 @@ struct GraphicsState {
 
 struct TextState {
   std::array<std::uint8_t, kTextScreenBytes> cells{};  // character, attribute; row-major
+  // For each cell, the machine's screen write that last put a character or a
+  // blank there; a scroll carries it along with the cell.
+  std::array<std::uint32_t, kTextScreenBytes / 2> written{};
   int cursor_col = 0;  // 0-based, screen
   int cursor_row = 0;
   int win_left = 1, win_top = 1, win_right = kTextCols, win_bottom = kTextRows;  // 1-based
@@ -111,6 +115,14 @@ class Machine {
   const MemoryFiles* memory_files = nullptr;
   // Host switches for failures that cannot be made for real.
   bool fail_far_memory = false;
+
+  // Writes of text to the screen, counted: each write of characters or blanks
+  // to text video memory, and each text the graphics kernel draws, is one and
+  // marks what it wrote with its count (TextState::written, DrawnText::written).
+  // A reader that keeps the count it last saw knows what was written since,
+  // though it may read the same as what was there before.
+  std::uint32_t screen_writes = 0;
+  std::uint32_t next_screen_write() { return ++screen_writes; }
 
   // Changes to what is on the screen; a host presents when it differs from the
   // version it last showed.

@@ -13,28 +13,35 @@ namespace {
 
 TextState& text() { return machine().text; }
 
-std::uint8_t* cell(TextState& t, int col0, int row0) {
-  return t.cells.data() + (static_cast<std::size_t>(row0) * kTextCols + static_cast<std::size_t>(col0)) * 2;
+std::size_t cell_index(int col0, int row0) {
+  return static_cast<std::size_t>(row0) * kTextCols + static_cast<std::size_t>(col0);
 }
 
-void blank_rows(TextState& t, int left0, int right0, int top0, int bottom0, std::uint8_t attr) {
+std::uint8_t* cell(TextState& t, int col0, int row0) { return t.cells.data() + cell_index(col0, row0) * 2; }
+
+void blank_rows(TextState& t, int left0, int right0, int top0, int bottom0, std::uint8_t attr, std::uint32_t write) {
   for (int r = top0; r <= bottom0; ++r)
     for (int c = left0; c <= right0; ++c) {
       std::uint8_t* p = cell(t, c, r);
       p[0] = ' ';
       p[1] = attr;
+      t.written[cell_index(c, r)] = write;
     }
 }
 
-// Scrolls the rectangle up one row; the new bottom row is blank in `attr`.
+// Scrolls the rectangle up one row, each cell's write with it; the new bottom
+// row is blank in `attr`.
 void scroll_up(TextState& t, int left0, int right0, int top0, int bottom0, std::uint8_t attr) {
-  const auto width_bytes = static_cast<std::size_t>(right0 - left0 + 1) * 2;
-  for (int r = top0; r < bottom0; ++r) std::memmove(cell(t, left0, r), cell(t, left0, r + 1), width_bytes);
-  blank_rows(t, left0, right0, bottom0, bottom0, attr);
+  const auto width = static_cast<std::size_t>(right0 - left0 + 1);
+  for (int r = top0; r < bottom0; ++r) {
+    std::memmove(cell(t, left0, r), cell(t, left0, r + 1), width * 2);
+    std::memmove(&t.written[cell_index(left0, r)], &t.written[cell_index(left0, r + 1)], width * sizeof(std::uint32_t));
+  }
+  blank_rows(t, left0, right0, bottom0, bottom0, attr, machine().screen_writes);
 }
 
 void clear_screen(TextState& t) {
-  blank_rows(t, 0, kTextCols - 1, 0, kTextRows - 1, 0x07);
+  blank_rows(t, 0, kTextCols - 1, 0, kTextRows - 1, 0x07, machine().next_screen_write());
   t.cursor_col = 0;
   t.cursor_row = 0;
 }
@@ -98,7 +105,8 @@ void text_background(int color) {
 
 void clear_window() {
   TextState& t = text();
-  blank_rows(t, t.win_left - 1, t.win_right - 1, t.win_top - 1, t.win_bottom - 1, t.attribute);
+  blank_rows(t, t.win_left - 1, t.win_right - 1, t.win_top - 1, t.win_bottom - 1, t.attribute,
+             machine().next_screen_write());
   t.cursor_col = t.win_left - 1;
   t.cursor_row = t.win_top - 1;
   machine().picture_changed();
@@ -115,10 +123,12 @@ void move_cursor(int col, int row) {
 
 void write_text(std::string_view s) {
   TextState& t = text();
+  const std::uint32_t write = machine().next_screen_write();
   for (const char ch : s) {
     std::uint8_t* p = cell(t, t.cursor_col, t.cursor_row);
     p[0] = static_cast<std::uint8_t>(ch);
     p[1] = t.attribute;
+    t.written[cell_index(t.cursor_col, t.cursor_row)] = write;
     ++t.cursor_col;
     if (t.cursor_col > t.win_right - 1) {
       t.cursor_col = t.win_left - 1;
@@ -149,12 +159,15 @@ void write_text_number(std::string_view format, int number) {
 
 void copy_to_text_video(const std::uint8_t* bytes) {
   std::memcpy(text().cells.data(), bytes, kTextScreenBytes);
+  text().written.fill(machine().next_screen_write());
   machine().picture_changed();
 }
 
 void teletype_write(std::string_view s) {
   Machine& m = machine();
   TextState& t = m.text;
+  // Line ends alone move what is there and write nothing.
+  std::uint32_t write = 0;
   // The BIOS teletype scrolls in a blank row in the attribute of the cell where
   // the cursor stands, at the start of the bottom row.
   auto line_feed = [&t] {
@@ -176,6 +189,8 @@ void teletype_write(std::string_view s) {
     }
     // The BIOS teletype writes the character and keeps the cell's attribute.
     cell(t, t.cursor_col, t.cursor_row)[0] = static_cast<std::uint8_t>(ch);
+    if (write == 0) write = m.next_screen_write();
+    t.written[cell_index(t.cursor_col, t.cursor_row)] = write;
     if (++t.cursor_col == kTextCols) {
       t.cursor_col = 0;
       line_feed();
