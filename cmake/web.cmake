@@ -56,7 +56,7 @@ foreach(program signquiz rulequiz)
   # No file system: the data files are in the program's memory, its messages
   # go to the page's console.
   target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen,_quiz_screen_text"
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen,_quiz_screen_text,_quiz_screen_writes"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   # The program's page, from the one template, with the page's script in it.
   file(READ hosts/page/page/quiz.js QUIZ_PAGE_SCRIPT)

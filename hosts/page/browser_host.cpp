@@ -81,17 +81,42 @@ EM_JS(void, page_install, (), {
   canvas.addEventListener('pointercancel', pointer(4));
   canvas.addEventListener('pointerup', pointer(4));
   canvas.addEventListener('contextmenu', (ev) => ev.preventDefault());
-  // What the screen says, for assistive technology: read a moment after the
-  // picture last changed, so that a question and its answers come as one. The
-  // page (quiz.js) says what is new and keeps the whole of it.
-  quiz.pictureChanged = () => {
+  // What the screen says, for assistive technology: read once what the program
+  // last wrote has stood for a moment (a question and its answers come as
+  // one), and at most a second after the first write not yet read. A picture
+  // that changes with nothing written (a cursor's blink, the pointer) is read
+  // too, but puts no reading off. Each line comes marked when the program wrote
+  // any of it since the last reading: the page (quiz.js) says those and keeps
+  // the whole.
+  quiz.textWrites = 0;
+  quiz.readScreenText = () => {
     if (quiz.textTimer) clearTimeout(quiz.textTimer);
-    quiz.textTimer = setTimeout(() => {
-      quiz.textTimer = 0;
-      const text = UTF8ToString(Module._quiz_screen_text());
-      if (text !== quiz.screenText && Module.onScreenText) Module.onScreenText(text.split('\n').filter((l) => l));
-      quiz.screenText = text;
-    }, 250);
+    quiz.textTimer = 0;
+    const writes = Module._quiz_screen_writes();
+    const text = UTF8ToString(Module._quiz_screen_text(quiz.textWrites));
+    quiz.textWrites = writes;
+    const lines = [], written = [];
+    for (const line of text.split('\n')) {
+      if (!line) continue;
+      lines.push(line.slice(1));
+      if (line[0] === '+') written.push(line.slice(1));
+    }
+    const whole = lines.join('\n');
+    if (whole === quiz.screenText && !written.length) return;
+    quiz.screenText = whole;
+    if (Module.onScreenText) Module.onScreenText(lines, written);
+  };
+  quiz.pictureChanged = () => {
+    const writes = Module._quiz_screen_writes();
+    const now = performance.now();
+    if (writes !== quiz.pendingWrites) {
+      quiz.pendingWrites = writes;
+      if (!quiz.textTimer) quiz.textFirst = now;
+      else clearTimeout(quiz.textTimer);
+      quiz.textTimer = setTimeout(quiz.readScreenText, Math.max(0, Math.min(250, quiz.textFirst + 1000 - now)));
+    } else if (!quiz.textTimer) {
+      quiz.textTimer = setTimeout(quiz.readScreenText, 250);
+    }
   };
   // A new size of the canvas (the first call, when observing starts, finds the
   // size the first picture was drawn at, and is let go).
@@ -188,6 +213,11 @@ EM_JS(double, page_utc_offset_s, (), { return -new Date().getTimezoneOffset() * 
 
 // Real time, the page's clock: a tab the browser throttles does not slow it.
 EM_JS(double, page_date_now_ms, (), { return Date.now(); });
+
+// What the screen says read at once: its last screen, before the machine goes.
+EM_JS(void, page_read_screen_text, (), {
+  if (Module.quiz && Module.quiz.readScreenText) Module.quiz.readScreenText();
+});
 
 EM_JS(void, page_ended, (int status), {
   if (Module.onQuizEnd) Module.onQuizEnd(status);
@@ -454,13 +484,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_text_screen() {
   return text.data();
 }
 
+// The machine's count of screen writes (pc/machine.h).
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint32_t quiz_screen_writes() {
+  return g_machine == nullptr ? 0 : g_machine->screen_writes;
+}
+
 // What the screen says, its lines in reading order as UTF-8 (pc/screen_text.h),
-// for the page to give assistive technology.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_screen_text() {
+// for the page to give assistive technology: each line starts with '+' when the
+// program wrote any of it after write `since` (quiz_screen_writes), else ' '.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_screen_text(std::uint32_t since) {
   static std::string text;
   text.clear();
   if (g_machine == nullptr) return "";
-  for (const std::string& line : screen_text_lines(*g_machine)) text.append(line).append("\n");
+  for (const ScreenLine& line : screen_lines(*g_machine))
+    text.append(line.written > since ? "+" : " ").append(line.text).append("\n");
   return text.c_str();
 }
 
@@ -481,6 +518,7 @@ int run_in_page(int argc, char** argv, int (*entry)()) {
   g_machine = &m;
   const int status = run_program(m, host, entry);
   host.show_last(m);
+  page_read_screen_text();
   g_machine = nullptr;
   page_ended(status);
   return status;

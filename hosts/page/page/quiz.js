@@ -5,9 +5,30 @@
   const program = document.documentElement.dataset.program;
   const params = new URLSearchParams(location.search);
   const errors = [];
+  // Said once, before anything else: what a quiz asks of its user that its
+  // texts do not say (the sign quiz's signs are pictures: words for them would
+  // give the answers away).
+  const before = {
+    signquiz: 'This quiz asks you to recognise road signs by sight: each sign is shown as a picture, ' +
+              'with no words for it.',
+  }[program];
+  // Into the polite status region (#said): one text a screen, which readers
+  // say in its order. `after` keeps what was said before and adds the lines to
+  // it (the end line after the farewell), so that only they are new.
+  let introduced = false;
+  const say = (lines, after) => {
+    const region = document.getElementById('said');
+    if (!region) return;
+    if (!introduced && before) lines = [before, ...lines];
+    introduced = true;
+    const text = lines.join('\n');
+    if (after && region.textContent) region.append('\n' + text);
+    else region.textContent = text;
+  };
   const showEnd = (said, status) => {
     const put = () => {
       const text = document.getElementById('end-text');
+      say([said], true);
       text.textContent = said;
       text.title = said;
       document.body.classList.add('ended');
@@ -56,29 +77,20 @@
       return {};
     },
     // What the screen says, each time it changes: the whole of it kept for a
-    // reader to go through, and the lines that were not there before said once,
-    // in reading order (a question and its answers; then the verdict).
-    onScreenText: (lines) => {
+    // reader to go through, and what the program wrote since it was last read
+    // said once, whole and in reading order, as one text (a question and its
+    // answers; then the verdict), whatever it shares with the screen before.
+    onScreenText: (lines, written) => {
       const whole = document.getElementById('screen-text');
-      const said = document.getElementById('said');
-      if (!whole || !said) return;
-      const before = new Map();
-      for (const p of whole.children) before.set(p.textContent, (before.get(p.textContent) || 0) + 1);
-      const fresh = [];
-      for (const line of lines) {
-        const n = before.get(line) || 0;
-        if (n > 0) before.set(line, n - 1);
-        else fresh.push(line);
-      }
-      const paragraphs = (of) => of.map((line) => {
+      if (!whole) return;
+      whole.replaceChildren(...lines.map((line) => {
         const p = document.createElement('p');
         p.textContent = line;
         return p;
-      });
-      whole.replaceChildren(...paragraphs(lines));
+      }));
       // A number alone (a counter ticking down) is not said each time it changes.
-      const news = fresh.filter((line) => !/^\d+$/.test(line));
-      if (news.length) said.replaceChildren(...paragraphs(news));
+      const news = written.filter((line) => !/^\d+$/.test(line));
+      if (news.length) say(news, false);
     },
     print: (line) => console.log(line),
     printErr: (line) => { errors.push(line); console.warn(line); },

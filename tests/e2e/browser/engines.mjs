@@ -245,14 +245,14 @@ function firefoxPage(p, context) {
     // Firefox's own accessibility view as BiDi gives it: nodes located by the
     // role and the name Firefox computes (browsingContext.locateNodes). The
     // polite status region is found by its role, the screen's whole text by
-    // its name; their lines are the texts of the paragraphs in each.
+    // its name; the lines of the one are its text's, of the other the texts of
+    // its paragraphs.
     async accessible() {
       const status = await p.$$('::-p-aria([role="status"])');
       const whole = await p.$$('::-p-aria([name="What the screen says"])');
-      const lines = async (handles) => (await Promise.all(handles.map((h) => h.evaluate(
+      const names = (await Promise.all(whole.map((h) => h.evaluate(
           (e) => [...e.querySelectorAll('p')].map((q) => q.textContent))))).flat();
-      const names = await lines(whole);
-      const said = await lines(status);
+      const said = await Promise.all(status.map((h) => h.evaluate((e) => e.textContent)));
       for (const h of [...status, ...whole]) await h.dispose();
       return {names, said: said.join('\n')};
     },
@@ -399,17 +399,19 @@ async function webkitPage(base, scratch, log) {
     // WebKit's own accessibility view as WebDriver gives it: the role and the
     // label WebKit computes for an element. The polite status region is the
     // element whose computed role is status, the screen's whole text the one
-    // whose computed label says so; their lines are the paragraphs in each.
+    // whose computed label says so; the lines of the one are its text's, of
+    // the other the paragraphs in it.
     async accessible() {
       const find = async (css) => Object.values(await call('POST', `${s}/element`, {using: 'css selector', value: css}))[0];
-      const region = async (css, want) => {
+      const region = async (css, want, read) => {
         const id = await find(css);
         const [role, label] = await Promise.all(['computedrole', 'computedlabel'].map(
             (what) => call('GET', `${s}/element/${id}/${what}`)));
-        return want(role, label) ? run((c) => [...document.querySelector(c).querySelectorAll('p')].map((q) => q.textContent), css) : [];
+        return want(role, label) ? run(read, css) : [];
       };
-      const said = await region('[aria-live]', (role) => role === 'status');
-      const names = await region('section', (role, label) => label === 'What the screen says');
+      const said = await region('[aria-live]', (role) => role === 'status', (c) => [document.querySelector(c).textContent]);
+      const names = await region('section', (role, label) => label === 'What the screen says',
+                                 (c) => [...document.querySelector(c).querySelectorAll('p')].map((q) => q.textContent));
       return {names, said: said.join('\n')};
     },
     async close() {

@@ -20,7 +20,7 @@ import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
 import {launch, programs} from './engines.mjs';
 import {chromium} from './playwright.mjs';
-import {serve, waitingForUser} from './page_server.mjs';
+import {readerSettled, serve, waitingForUser} from './page_server.mjs';
 import {serveSite} from '../../../tools/serve-site.mjs';
 
 // PAGE_TEST, the start of a test's name, runs that test alone (each of ctest's
@@ -504,64 +504,158 @@ test('focus lost in play shows the overlay, a tap on the picture gives the keys 
 const accessible = (p) => p.accessible();
 
 // The text screen's rows as a reader would have them: the characters between
-// its frames, blanks squeezed (read straight from video memory).
+// its frames and wide gaps, blanks squeezed (read straight from video memory).
 async function screenRows(p) {
-  return (await text(p)).split('\n').flatMap((row) => row.split(/[^\x20-\x7e]+/))
+  return (await text(p)).split('\n').flatMap((row) => row.split(/[^\x20-\x7e]+| {5,}/))
       .map((t) => t.replace(/\s+/g, ' ').trim()).filter((t) => t && !/^\d+$/.test(t));
 }
 
-test('the accessibility tree holds each rules quiz question, its five answers, and the verdict', async () => {
-  const p = await open('rulequiz.html');
+// From now on, each text the page gives the polite status region, in order:
+// heard() takes what was added since it was last asked, as lists of lines (a
+// text that keeps the one before and adds to it counts for what it adds).
+async function listen(p) {
+  await p.evaluate(() => {
+    const region = document.getElementById('said');
+    window.saidTexts = [];
+    new MutationObserver(() => window.saidTexts.push(region.textContent))
+        .observe(region, {childList: true, characterData: true, subtree: true});
+  });
+  let last = '';
+  return async () => {
+    const texts = await p.evaluate(() => window.saidTexts.splice(0));
+    const told = [];
+    for (const t of texts) {
+      if (t === last) continue;
+      const added = last && t.startsWith(last) ? t.slice(last.length) : t;
+      last = t;
+      const lines = added.split('\n').filter((l) => l);
+      if (lines.length) told.push(lines);
+    }
+    return told;
+  };
+}
+
+// Every text of the screen in the tree, read while the page is settled (the
+// program waiting, all it wrote read), when neither can change.
+async function treeHoldsTheScreen(p) {
+  const ax = await accessible(p);
+  for (const row of await screenRows(p)) assert.ok(ax.names.some((n) => n.includes(row)), `not in the tree: ${row}`);
+  return ax;
+}
+
+// The closing screen, said whole; a key, and the farewell and the end line are
+// said, once each.
+async function farewellHeard(p, heard) {
+  await readerSettled(p);
+  const notice = (await heard()).flat();
+  assert.equal(notice[0], 'Road quizzes: practice for the driving test', notice.join('|'));
+  assert.ok(notice.includes('Well ! how did you score ?'), notice.join('|'));
+  assert.equal(notice.at(-1), 'Press any key for DOS', notice.join('|'));
   await p.press('Space');
-  await waitingForUser(p);
-  const rows = await screenRows(p);
-  assert.ok(rows.some((r) => /^Question No\. 1$/.test(r)), rows.join('|'));
-  const answers = rows.filter((r) => /^[1-5] \S/.test(r));
-  assert.equal(answers.length, 5, answers.join('|'));
-  await p.waitForFunction((want) => document.getElementById('said').innerText.includes(want), answers[4],
+  await ended(p);
+  await p.waitForFunction(() => document.getElementById('said').textContent.endsWith('The quiz has ended.'), null,
                           {timeout: 10000});
-  let ax = await accessible(p);
-  // Every text of the screen, the question and its answers among them.
-  for (const row of rows) assert.ok(ax.names.some((n) => n.includes(row)), `not in the tree: ${row}`);
-  // Said once, in reading order: the question's number, its words, then the answers 1 to 5.
-  const said = ax.said.split('\n');
-  const at = (line) => said.indexOf(line);
-  assert.ok(at('Question No. 1') >= 0, ax.said);
-  for (let i = 1; i < 5; ++i) assert.ok(at(answers[i - 1]) < at(answers[i]), ax.said);
-  const question = rows[rows.indexOf('Question No. 1') + 1];
-  assert.ok(at(question) > at('Question No. 1') && at(question) < at(answers[0]), ax.said);
-  // An answer: the verdict is said, and nothing of the question again.
-  await p.press('Digit1');
-  await p.waitForFunction(() => /WRONG|CORRECT/.test(document.getElementById('said').textContent), null,
-                          {timeout: 10000});
-  ax = await accessible(p);
-  assert.match(ax.said, /WRONG|CORRECT/);
-  assert.ok(!ax.said.includes(answers[0]), ax.said);
-  const verdict = (await screenRows(p)).find((r) => /WRONG|CORRECT/.test(r));
-  assert.ok(ax.names.some((n) => n.includes(verdict)), verdict);
-  await p.close();
+  assert.deepEqual((await heard()).flat(), ['Bye for now !', 'The quiz has ended.']);
+  assert.match((await accessible(p)).said, /The quiz has ended\.$/);
+}
+
+test('the accessibility tree hears each rules quiz screen whole and once: questions sharing lines, a verdict, the farewell', async () => {
+  // A clock the test sets, so that the draw gives the stopping distance at 20
+  // and then at 40 mph (seed 5): two questions with a line and three answers
+  // alike, where they stand on the screen.
+  const clocked = await serve(webDir, {clock: true});
+  let p = null;
+  try {
+    for (let tries = 1; ; ++tries) {
+      p = await browser.newPage();
+      await p.goto(`${clocked.base}/rulequiz.html`);
+      await readerSettled(p);
+      await p.evaluate(() => {
+        const now = Date.now(), second = Math.floor(now / 1000);
+        window.clockShift = ((Math.floor(second / 65536) + 1) * 65536 + 5) * 1000 + 100 - now;
+      });
+      await p.press('Space');
+      await readerSettled(p);
+      // The draw takes the time when the key is read: a second late, it draws others.
+      if ((await text(p)).includes('tyres at 20 mph')) break;
+      assert.ok(tries < 3, `the set clock missed the draw ${tries} times`);
+      await p.close();
+    }
+    const heard = await listen(p);
+    const question = (n, mph, metres) => [`Question No. ${n}`,
+      `What is the shortest stopping distance on a dry road with good brakes and tyres at ${mph} mph`,
+      ...metres.map((m, i) => `${i + 1} ${m}`)];
+    // The first question, with the frame around it (the test's first screen).
+    let ax = await treeHoldsTheScreen(p);
+    const said = ax.said.split('\n');
+    const first = question(1, 20, ['12 metres ( 40 feet )', '18 metres ( 59 feet )', '50 metres ( 164 feet )',
+                                   '73 metres ( 240 feet )', '96 metres ( 315 feet )']);
+    assert.deepEqual(said.filter((l) => first.includes(l)), first, ax.said);
+    // A wrong answer: the verdict once, then the prompt once (one text or two,
+    // as the machine's pace has it), and nothing of the question again.
+    await p.press('Digit2');
+    await readerSettled(p);
+    assert.deepEqual((await heard()).flat(), ['WRONG..The correct answer was No. 1',
+                                              'Press any key for the next question']);
+    ax = await treeHoldsTheScreen(p);
+    assert.match(ax.said, /Press any key for the next question$/);
+    // The next question, whole, though its first line and three answers were
+    // on the screen before, where they are now.
+    await p.press('Space');
+    await readerSettled(p);
+    assert.deepEqual(await heard(), [question(2, 40, ['12 metres ( 40 feet )', '23 metres ( 75 feet )',
+                                                      '36 metres ( 120 feet )', '73 metres ( 240 feet )',
+                                                      '96 metres ( 315 feet )'])]);
+    ax = await treeHoldsTheScreen(p);
+    assert.equal(ax.said.split('\n')[0], 'Question No. 2');
+    await p.press('Escape');
+    await farewellHeard(p, heard);
+  } finally {
+    await p?.close();
+    clocked.close();
+  }
 });
 
-test('the accessibility tree holds the sign quiz\'s menus, the sign asked and the verdict', async () => {
+test('the accessibility tree hears the sign quiz: what it asks of the user, menus, instructions, lists, the sign asked, the verdict, the farewell', async () => {
   const p = await open('signquiz.html');
-  const saidNow = async () => (await accessible(p)).said;
-  await p.waitForFunction(() => document.getElementById('said').textContent.includes('MOUSE CONTROL'), null,
-                          {timeout: 10000});
-  assert.match((await accessible(p)).said, /F1 \.+ MOUSE CONTROL\nF2 \.+ KEYBOARD CONTROL/);
+  await readerSettled(p);
+  const intro = 'This quiz asks you to recognise road signs by sight: each sign is shown as a picture, with no words for it.';
+  const ax = await treeHoldsTheScreen(p);
+  assert.ok(ax.said.startsWith(`${intro}\n`), ax.said);
+  assert.match(ax.said, /\nF1 \.+ MOUSE CONTROL\nF2 \.+ KEYBOARD CONTROL/);
+  const heard = await listen(p);
   await p.press('F2');
-  await waitingForUser(p);
-  await p.press('F1');
-  await waitingForUser(p);
+  await readerSettled(p);
+  assert.deepEqual((await heard()).flat().slice(-2), ['F1 ...... I choose description, you match sign',
+                                                      'F2 ...... I choose sign, you match description']);
+  // The list of descriptions, two columns, a line each; then the instructions
+  // over it, a line each, none run into the list under them.
+  await p.press('F2');
+  await readerSettled(p);
+  const board = (await heard()).flat();
+  assert.deepEqual(board.slice(0, 4), ['Ahead only', 'Accompanied horses or ponies crossing the road ahead',
+                                       'Bend to right', 'Change to opposite carriageway'], board.join('|'));
+  const box = board.slice(board.indexOf('You will be asked to identify 20 randomly chosen'));
+  assert.deepEqual(box, ['You will be asked to identify 20 randomly chosen',
+                         'road signs, the same question may therefore be', 'asked several times, this is no bad thing however',
+                         'as it appears to help the learning process.', 'When you think you know the answer , move the',
+                         'cursor onto your selection and press the ENTER', 'key , if you were wrong , the correct answer',
+                         'is highlighted by a flashing box ... Good Luck !', 'Press the SPACE BAR to begin or ESCAPE to quit'],
+                   board.join('|'));
+  await treeHoldsTheScreen(p);
+  // The box goes, the list it covered is not said again: the sign's number alone.
   await p.press('Space');
-  await waitingForUser(p);
-  await p.waitForFunction(() => /Sign No\. 1/.test(document.getElementById('said').textContent), null, {timeout: 10000});
-  // The description asked, then the sign's number.
-  assert.match(await saidNow(), /^\S.*\nSign No\. 1$/);
+  await readerSettled(p);
+  assert.deepEqual(await heard(), [['Sign No. 1']]);
   await p.press('Enter');
-  await p.waitForFunction(() => /WRONG|CORRECT/.test(document.getElementById('said').textContent), null,
-                          {timeout: 10000});
-  const ax = await accessible(p);
-  assert.ok(ax.names.some((n) => /WRONG|CORRECT/.test(n)), 'the verdict in the tree');
+  await readerSettled(p);
+  const verdict = (await heard()).flat();
+  assert.equal(verdict.length, 2, verdict.join('|'));
+  assert.match(verdict[0], /^(CORRECT|WRONG - The correct answer was \.\.\.)$/);
+  assert.equal(verdict[1], 'Sign No. 2');
+  await treeHoldsTheScreen(p);
+  await p.press('Escape');
+  await farewellHeard(p, heard);
   await p.close();
 });
 
