@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps test-deps node-modules configure configure-for-use build test run rules install uninstall deb deb-source web serve \
-	bench figures signs-sheet test-sanitize fuzz check-deps format-check tidy clean
+	bench figures signs-sheet test-sanitize fuzz check-deps format-check tidy try-distros clean
 
 all: build
 
@@ -128,6 +128,16 @@ fuzz: deps build
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUIZ_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $$(cd fuzz && ls *_fuzz.cpp | sed 's/\(.*\)_fuzz.cpp/fuzz_\1/')
 	@tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+# make try-distros [DISTROS="bookworm trixie"]: as root, each release in a
+# throwaway chroot (mmdebstrap) with a fresh clone of HEAD: make run, make
+# rules, make deb with the package installed, played and purged, and make test
+# (tools/try-distros.sh). The base tarballs stay in $(DISTROS_DIR) for the next run.
+DISTROS ?= bookworm trixie
+DISTROS_DIR ?= build-distros
+try-distros:
+	@tools/ensure-packages.sh tools/packages-distros.txt
+	@JOBS=$(JOBS) tools/try-distros.sh $(DISTROS_DIR) $(DISTROS)
 
 # The layout of every C and C++ source, as .clang-format says (tools/check-format.sh),
 # and the lint of the product code, as .clang-tidy says (tools/check-tidy.sh: a
