@@ -40,6 +40,15 @@ set(web_short_title_signquiz "Sign quiz")
 set(web_short_title_rulequiz "Rules quiz")
 set(web_description_signquiz "Match 70 UK road signs with their descriptions.")
 set(web_description_rulequiz "20 questions on the UK rules of the road, each with five answers.")
+# The program's own stack: 5 MiB, what emscripten gave before 3.1.27 and the
+# pages were made with. Later ones give 64 KiB, which the first screen already
+# overruns (128 KiB does too; it traps as a memory access out of bounds), and
+# call the setting STACK_SIZE, which the earlier ones called TOTAL_STACK.
+if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.27)
+  set(web_stack -sTOTAL_STACK=5242880)
+else()
+  set(web_stack -sSTACK_SIZE=5242880)
+endif()
 foreach(program signquiz rulequiz)
   set(data_paths)
   foreach(file ${web_data_${program}})
@@ -55,7 +64,7 @@ foreach(program signquiz rulequiz)
     RUNTIME_OUTPUT_DIRECTORY ${QUIZ_SITE_DIR})
   # No file system: the data files are in the program's memory, its messages
   # go to the page's console.
-  target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 -sENVIRONMENT=web
+  target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 ${web_stack} -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen,_quiz_screen_text,_quiz_screen_writes"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   # The program's page, from the one template, with the page's script in it.
