@@ -3,8 +3,11 @@
 // which plays opened straight from disk: the program's code (in base64), its
 // script, the style sheet and the icons inside the one file. Then it writes the
 // site's service worker (sw.js) from its template, with the list of the
-// site's files and a hash of their contents, the name of the cache it keeps
-// them in. Run again on a changed site, it writes the worker of a new build.
+// site's files, each with the SHA-256 sum of its contents (what the worker
+// checks each copy against), and a hash of them all, the name of the cache it
+// keeps them in. Each quiz's page is told the size of its program's code, for
+// its loading to show how much of it has come. Run again on a changed site, it
+// writes the worker of a new build.
 //   node tools/finish-site.mjs <site folder> <worker template>
 import {createHash} from 'node:crypto';
 import {readFileSync, readdirSync, statSync, writeFileSync, renameSync} from 'node:fs';
@@ -43,6 +46,9 @@ for (const program of programs) {
   const read = (name) => readFileSync(join(site, name));
   const page = `${program}.html`;
   let html = read(page).toString('utf8');
+  html = html.replace(/ data-code-bytes="\d*"/, '');
+  html = swap(html, '<html lang="en"', `<html lang="en" data-code-bytes="${read(`${program}.wasm`).length}"`, page);
+  put(join(site, page), html);
   html = swap(html, '<html lang="en"', '<html lang="en" data-code="inline"', page);
   // Nothing is fetched: no preloads, no manifest (an app installs from the site).
   html = html.replace(/<link rel="preload"[^>]*>\n?/g, '').replace(/<link rel="manifest"[^>]*>\n?/g, '');
@@ -62,16 +68,18 @@ for (const program of programs) {
   put(join(site, standalone(program)), html);
 }
 
-// What the worker keeps: every file of the site but itself and the
-// self-contained copies (the site has their parts), in a fixed order.
-const copies = new Set(programs.map(standalone));
-const kept = readdirSync(site)
-    .filter((name) => name !== 'sw.js' && !copies.has(name) && !name.endsWith('.part') &&
-                      statSync(join(site, name)).isFile())
-    .sort();
+// What the worker keeps: every file of the site but itself, the
+// self-contained copies too (they play with no network), in a fixed order,
+// each with its sum.
+const sum = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const kept = {};
+for (const name of readdirSync(site).sort()) {
+  if (name !== 'sw.js' && !name.endsWith('.part') && statSync(join(site, name)).isFile())
+    kept[name] = sum(readFileSync(join(site, name)));
+}
 const hash = createHash('sha256');
-for (const name of kept) hash.update(`${name}\0${createHash('sha256').update(readFileSync(join(site, name))).digest('hex')}\n`);
+for (const [name, sha256] of Object.entries(kept)) hash.update(`${name}\0${sha256}\n`);
 const worker = readFileSync(workerTemplate, 'utf8')
     .replace('@QUIZ_SITE_HASH@', () => hash.digest('hex').slice(0, 20))
-    .replace('@QUIZ_SITE_FILES@', () => JSON.stringify(kept));
+    .replace('@QUIZ_SITE_FILES@', () => JSON.stringify(kept, null, 1));
 put(join(site, 'sw.js'), worker);

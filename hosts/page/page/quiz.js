@@ -1,6 +1,8 @@
 'use strict';
 // Sets up the page's quiz before its program starts (the script at the end of
-// the page). ?data=DIR looks for the data files in DIR, where the page has none.
+// the page). Its parameters: ?data=DIR looks for the data files in DIR, where
+// the page has none; ?stall=SECONDS is how long a download may bring nothing
+// before the page says it did not come (15 s unless given).
 (() => {
   const program = document.documentElement.dataset.program;
   const params = new URLSearchParams(location.search);
@@ -27,32 +29,95 @@
   };
   const showEnd = (said, status) => {
     const put = () => {
+      const again = document.getElementById('again');
+      again.onclick = () => location.reload();
       const text = document.getElementById('end-text');
       say([said], true);
       text.textContent = said;
       text.title = said;
       document.body.classList.add('ended');
       document.body.dataset.status = String(status);
-      document.getElementById('again').focus();
+      // What did not load may come whole the next time.
+      if (status === 'load') again.textContent = 'Try again';
+      again.focus();
     };
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', put);
-    else put();
+    // The end line comes before the program's script, which may never come.
+    if (document.getElementById('again')) put();
+    else document.addEventListener('DOMContentLoaded', put);
   };
   // The code is fetched and compiled at once, while the page and the program's
-  // script still come; a server that does not say application/wasm gets the
-  // slower way. The self-contained page (<program>-standalone.html, made by
-  // tools/finish-site.mjs) holds the code itself, in base64 in the element
-  // #program-code; a page opened from disk can fetch nothing, and says so.
+  // script still come, and its bytes counted as they come (against the size
+  // tools/finish-site.mjs writes into the page). The self-contained page
+  // (<program>-standalone.html, made by tools/finish-site.mjs) holds the code
+  // itself, in base64 in the element #program-code; a page opened from disk
+  // can fetch nothing, and says so.
   const url = program + '.wasm';
+  const script = program + '.js';
   const inline = document.documentElement.dataset.code === 'inline';
   const fromDisk = location.protocol === 'file:' && !inline;
+  // A download that brings nothing for this long has stalled, and the page
+  // says which file did not come; ?stall=SECONDS sets another time.
+  const stallMs = 1000 * (Number(params.get('stall')) > 0 ? Number(params.get('stall')) : 15);
+  const codeBytes = Number(document.documentElement.dataset.codeBytes) || 0;
+  const load = {bytes: 0, done: false, started: false, failed: false, timer: 0};
+  const failLoad = (said) => {
+    if (load.failed || load.started) return;
+    load.failed = true;
+    clearTimeout(load.timer);
+    showEnd('The quiz could not be loaded: ' + said, 'load');
+  };
+  // Each time bytes come, the watch starts again. Once the code is whole, the
+  // program's script is what is awaited.
+  const watch = () => {
+    clearTimeout(load.timer);
+    if (load.started || load.failed) return;
+    load.timer = setTimeout(() => {
+      if (!load.done) failLoad(url + ' stopped coming (' + load.bytes + ' of ' + (codeBytes || '?') +
+                               ' bytes in ' + stallMs / 1000 + ' s).');
+      else failLoad(script + ' did not come or did not run in ' + stallMs / 1000 + ' s.');
+    }, stallMs);
+  };
+  const progress = () => {
+    const bar = document.getElementById('loading-bar');
+    if (!bar) return;
+    if (codeBytes) bar.max = codeBytes;
+    bar.value = Math.min(load.bytes, codeBytes || load.bytes);
+    document.getElementById('loading-text').textContent = Math.round(load.bytes / 1000) + ' of ' +
+        (codeBytes ? Math.round(codeBytes / 1000) : '?') + ' kB';
+  };
+  // The response's body, counted as it comes, as a response the compiler can
+  // take while it streams.
+  const counted = (response) => {
+    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+    const reader = response.body.getReader();
+    const body = new ReadableStream({
+      async pull(controller) {
+        const {done, value} = await reader.read();
+        if (done) {
+          load.done = true;
+          watch();
+          controller.close();
+          return;
+        }
+        load.bytes += value.length;
+        progress();
+        watch();
+        controller.enqueue(value);
+      },
+      cancel: (why) => reader.cancel(why),
+    });
+    return new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+  };
   const fetched = () => {
-    const streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url, {credentials: 'same-origin'}))
-        : Promise.reject(new Error('no streaming compile'));
-    return streamed.catch(() => fetch(url, {credentials: 'same-origin'}).then((response) => {
-      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-      return response.arrayBuffer();
-    }).then((bytes) => WebAssembly.compile(bytes)));
+    watch();
+    const response = fetch(url, {credentials: 'same-origin'}).then(counted);
+    const streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
+        : response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    return streamed.catch((error) => {
+      if (load.failed) return new Promise(() => {});
+      // The stream is not the code whole: say what came.
+      throw new Error(error && error.message ? error.message : String(error));
+    });
   };
   // The element comes before the program's script, which asks for the code.
   const held = () => new Promise((resolve) => {
@@ -61,19 +126,30 @@
     resolve(WebAssembly.compile(bytes));
   });
   const compiled = inline || fromDisk ? null : fetched();
+  if (compiled) compiled.catch(() => {});
   if (fromDisk) {
     showEnd('This page needs a web server: to play from disk, open ' + program + '-standalone.html instead.',
             'server');
   }
+  // The program's script that does not come, or does not run, is said too.
+  window.addEventListener('error', (ev) => {
+    const from = ev.target && ev.target.localName === 'script' ? ev.target.src : ev.filename;
+    if (!load.started && from && new URL(from, location.href).pathname.endsWith('/' + script))
+      failLoad(script + (ev.target && ev.target.localName === 'script' ? ' did not come.' : ' did not run: ' + ev.message));
+  }, true);
   window.Module = {
     arguments: params.has('data') ? ['--data', params.get('data')] : [],
     instantiateWasm: (imports, receive) => {
       if (fromDisk) return {};
-      (compiled || held()).then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-          .catch((error) => {
-            console.warn(error);
-            showEnd('The quiz could not be loaded: ' + (error && error.message ? error.message : error), 'load');
-          });
+      (compiled || held()).then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        load.started = true;
+        clearTimeout(load.timer);
+        document.body.classList.add('started');
+        receive(instance, module);
+      })).catch((error) => {
+        console.warn(error);
+        failLoad(error && error.message ? error.message : String(error));
+      });
       return {};
     },
     // What the screen says, each time it changes: the whole of it kept for a
@@ -100,18 +176,29 @@
           : 'The quiz ended with status ' + status + (errors.length ? ': ' + errors.join(' ') : '.'), status);
     },
   };
+  // A load that takes a while shows how far it has come; a quick one shows
+  // nothing but the quiz (a first text on the page would cost the first frame
+  // the font's loading).
+  if (compiled) {
+    setTimeout(() => {
+      if (load.started || load.failed || !document.body) return;
+      progress();
+      document.body.classList.add('loading');
+    }, 1000);
+  }
   document.addEventListener('DOMContentLoaded', () => {
-    document.getElementById('again').addEventListener('click', () => location.reload());
     screenKeys();
     focusWatch();
   });
   siteWorker();
 
   // The site's worker (sw.js) keeps the site for use with no network; it is
-  // asked for once the page has loaded, so that it never delays the quiz. A
-  // page shown by an older build's worker, whose new build has just taken
-  // over, loads again at once, the new build whole, unless the quiz has
-  // already been touched (the next visit then has it).
+  // asked for once the page has loaded and the program's first picture is on
+  // show (or the page has said why there is none), so that neither its script
+  // nor the files it fetches delay the quiz, and the page's own files are in the
+  // browser for it to take. A page shown by an older build's worker, whose new
+  // build has just taken over, loads again at once, the new build whole, unless
+  // the quiz has already been touched (the next visit then has it).
   function siteWorker() {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
     let touched = false;
@@ -120,9 +207,15 @@
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (older && !touched) location.reload();
     });
-    window.addEventListener('load', () => {
+    const register = () => {
+      const shown = window.Module && Module.quiz && Module.quiz.firstFrameMs;
+      if (document.readyState !== 'complete' || !(shown || document.body.classList.contains('ended'))) {
+        requestAnimationFrame(register);
+        return;
+      }
       navigator.serviceWorker.register('sw.js').catch((error) => console.warn('No offline copy:', error));
-    });
+    };
+    window.addEventListener('load', register);
   }
 
   // The program's own keys as buttons, for a screen with no keyboard: [code,

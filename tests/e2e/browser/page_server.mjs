@@ -2,17 +2,23 @@
 // on a port of its own on 127.0.0.1 by make serve's server, and the wait for the
 // program to want the user.
 import {readFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {extname, join} from 'node:path';
 import {serveSite, targetPath} from '../../../tools/serve-site.mjs';
 
 // Serves the site of the web build folder `webDir` (its site/) as make serve
 // does, on a port of its own; resolves to {base, close}. A server that falls
 // short, for the page to cope with: `untyped` names the files it sends with no
-// Content-Type, `missing` those it answers 404 for. `clock` gives each quiz's
-// page a clock the test can set: Date.now() moved on by window.clockShift ms
-// (the programs draw their questions from the time).
-export function serve(webDir, {untyped = [], missing = [], clock = false} = {}) {
+// Content-Type, `missing` those it answers 404 for, `damaged` maps names to
+// the bytes sent in their place, `stalled` names those whose headers and first
+// 4 bytes it sends and then nothing more. `asked`, when given, is an array each
+// request's target is pushed onto. `clock` gives each quiz's page a clock the
+// test can set: Date.now() moved on by window.clockShift ms (the programs draw
+// their questions from the time). The options are looked at on each request:
+// a test that changes them mends the server.
+export function serve(webDir, faults = {}) {
   const around = (req, res, next) => {
+    const {untyped = [], missing = [], damaged = {}, stalled = [], asked, clock = false} = faults;
+    if (asked) asked.push(req.url);
     const name = (targetPath(req.url) || '').replace(/^\/+/, '');
     if (clock && /^(signquiz|rulequiz)\.html$/.test(name)) {
       const page = readFileSync(join(webDir, 'site', name), 'utf8').replace('<head>', '<head>\n<script>' +
@@ -27,6 +33,21 @@ export function serve(webDir, {untyped = [], missing = [], clock = false} = {}) 
       res.end('Not found\n');
       return;
     }
+    const type = {'.js': 'text/javascript', '.wasm': 'application/wasm', '.html': 'text/html'}[extname(name)];
+    if (Object.prototype.hasOwnProperty.call(damaged, name)) {
+      const body = Buffer.from(damaged[name]);
+      res.writeHead(200, {'Content-Type': type || 'application/octet-stream', 'Content-Length': body.length,
+                          'Cache-Control': 'no-cache'});
+      res.end(body);
+      return;
+    }
+    if (stalled.includes(name)) {
+      const body = readFileSync(join(webDir, 'site', name));
+      res.writeHead(200, {'Content-Type': type || 'application/octet-stream', 'Content-Length': body.length,
+                          'Cache-Control': 'no-cache'});
+      res.write(body.subarray(0, 4));
+      return;
+    }
     if (untyped.includes(name)) {
       const writeHead = res.writeHead;
       res.writeHead = (status, headers) => {
@@ -37,7 +58,7 @@ export function serve(webDir, {untyped = [], missing = [], clock = false} = {}) 
     }
     next();
   };
-  return serveSite(join(webDir, 'site'), 0, untyped.length || missing.length || clock ? {around} : {});
+  return serveSite(join(webDir, 'site'), 0, Object.keys(faults).length ? {around} : {});
 }
 
 // The program waits for the user: every key given is taken and it has wanted

@@ -11,6 +11,7 @@
 import {test as nodeTest, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
+import {createHash} from 'node:crypto';
 import {cpSync, readFileSync, readdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {connect} from 'node:net';
@@ -269,6 +270,110 @@ test('the program\'s code served without its type still runs; not served, the pa
     await p.close();
   } finally {
     missing.close();
+  }
+});
+
+// The end line of a page whose code did not load: what it says, on one line,
+// and its button to try again.
+async function loadFailed(p) {
+  const end = await ended(p);
+  const shown = await p.evaluate(() => {
+    const t = document.getElementById('end-text');
+    const again = document.getElementById('again');
+    return {lines: t.getClientRects().length, again: again.textContent, shown: again.getClientRects().length > 0,
+            focused: document.activeElement === again};
+  });
+  return {...end, ...shown};
+}
+
+test('the code that does not come whole is said in one line, and a try again plays', async () => {
+  const wasm = readFileSync(join(webDir, 'site', 'rulequiz.wasm'));
+  // What the server sends instead of the code, and the words the page says.
+  const cases = [
+    [{missing: ['rulequiz.js']}, /^The quiz could not be loaded: rulequiz\.js did not come\.$/],
+    [{damaged: {'rulequiz.js': 'this is not the program('}}, /^The quiz could not be loaded: rulequiz\.js did not run: /],
+    [{damaged: {'rulequiz.js': 'var notTheProgram = 1;\n'}}, /^The quiz could not be loaded: rulequiz\.js did not come or did not run in 2 s\.$/],
+    [{damaged: {'rulequiz.wasm': wasm.subarray(0, 10)}}, /^The quiz could not be loaded: \S/],
+  ];
+  for (const [faults, said] of cases) {
+    const own = await serve(webDir, faults);
+    try {
+      const p = await browser.newPage();
+      await p.goto(`${own.base}/rulequiz.html?stall=2`);
+      const end = await loadFailed(p);
+      const what = JSON.stringify(Object.keys(faults));
+      assert.equal(end.status, 'load', what);
+      assert.match(end.said, said, what);
+      assert.deepEqual([end.lines, end.again, end.shown, end.focused], [1, 'Try again', true, true], what);
+      // The server mended: the same button plays the quiz.
+      for (const key of Object.keys(faults)) delete faults[key];
+      await p.evaluate(() => document.getElementById('again').click());
+      await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                              {timeout: 30000});
+      assert.match(await text(p), /Press any key to begin/, what);
+      await p.close();
+    } finally {
+      own.close();
+    }
+  }
+});
+
+// A download that never ends holds the page's load, and a driver waiting for
+// it waits for ever: the page is opened inside a frame of one that has loaded
+// (the server's own answer to an address it does not have), and looked at there.
+test('a download that stalls shows how far it came and says which file did not come', async () => {
+  const size = readFileSync(join(webDir, 'site', 'rulequiz.wasm')).length;
+  for (const [file, said] of [
+    ['rulequiz.wasm', `rulequiz.wasm stopped coming (4 of ${size} bytes in 5 s).`],
+    ['rulequiz.js', 'rulequiz.js did not come or did not run in 5 s.'],
+  ]) {
+    const faults = {stalled: [file]};
+    const own = await serve(webDir, faults);
+    try {
+      const p = await browser.newPage();
+      await p.goto(`${own.base}/no-page-here`);
+      await p.evaluate(() => {
+        const frame = document.createElement('iframe');
+        frame.style.cssText = 'width: 1000px; height: 700px; border: 0';
+        frame.src = 'rulequiz.html?stall=5';
+        document.body.replaceChildren(frame);
+      });
+      // While it waits, the loading line is on show, with what has come of the code.
+      const shown = await p.waitForFunction(() => {
+        const d = frames[0] && frames[0].document;
+        const line = d && d.getElementById('loading');
+        const bar = d && d.getElementById('loading-bar');
+        return line && bar && frames[0].getComputedStyle(line).display !== 'none' && bar.value > 0 &&
+            {value: bar.value, max: bar.max, text: line.textContent.replace(/\s+/g, ' ').trim()};
+      }, null, {timeout: 30000, polling: 50});
+      if (file === 'rulequiz.wasm') {
+        assert.deepEqual(shown, {value: 4, max: size, text: `Loading the quiz 0 of ${Math.round(size / 1000)} kB`});
+      } else {
+        assert.deepEqual([shown.value, shown.max], [size, size], file);
+      }
+      await p.waitForFunction(() => frames[0].document.body.classList.contains('ended'), null, {timeout: 30000});
+      const end = await p.evaluate(() => {
+        const d = frames[0].document;
+        const t = d.getElementById('end-text');
+        const again = d.getElementById('again');
+        return {status: d.body.dataset.status, said: t.textContent, lines: t.getClientRects().length,
+                again: again.textContent, shown: again.getClientRects().length > 0,
+                loading: frames[0].getComputedStyle(d.getElementById('loading')).display};
+      });
+      assert.deepEqual(end, {status: 'load', said: `The quiz could not be loaded: ${said}`, lines: 1, again: 'Try again',
+                             shown: true, loading: 'none'}, file);
+      // The server mended: the button plays the quiz.
+      faults.stalled = [];
+      await p.evaluate(() => frames[0].document.getElementById('again').click());
+      await p.waitForFunction(() => {
+        const f = frames[0];
+        return f.Module && f.Module.quiz && f.Module.quiz.inputWanted === true &&
+            /Press any key to begin/.test(f.UTF8ToString(f.Module._quiz_text_screen()));
+      }, null, {timeout: 30000});
+      await p.close();
+    } finally {
+      own.close();
+    }
   }
 });
 
@@ -876,6 +981,83 @@ test('loaded once, then with no network, each quiz still plays and the list stil
   assert.deepEqual(await p.errors(), []);
   await p.close();
   await app.close();
+});
+
+// The SHA-256 sum of a file of the site, as the worker reckons it.
+const siteSum = (name) => createHash('sha256').update(readFileSync(join(webDir, 'site', name))).digest('hex');
+
+test('a first visit asks the server for each file once: the worker takes what the page has', async () => {
+  const asked = [];
+  const own = await serve(webDir, {asked});
+  const app = await launch(engine, {scratch, profile: true});
+  try {
+    const p = await app.newPage();
+    await p.goto(`${own.base}/signquiz.html`);
+    const [cache] = await keptByWorker(p);
+    // Every file of the site is kept, the self-contained ones too, each the build's own.
+    const kept = await p.evaluate(async (name) => {
+      const c = await caches.open(name);
+      const sums = {};
+      for (const request of await c.keys()) {
+        const bytes = await (await c.match(request)).arrayBuffer();
+        sums[new URL(request.url).pathname.slice(1)] =
+            Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)), (b) => b.toString(16).padStart(2, '0')).join('');
+      }
+      return sums;
+    }, cache);
+    const site = readdirSync(join(webDir, 'site')).filter((name) => name !== 'sw.js').sort();
+    assert.deepEqual(Object.keys(kept).sort(), site);
+    for (const name of site) assert.equal(kept[name], siteSum(name), name);
+    // And none of them was asked for twice.
+    const twice = asked.map((target) => target.replace(/[?#].*$/, '')).filter((t, i, all) => all.indexOf(t) !== i);
+    assert.deepEqual(twice, [], `asked for: ${asked.join(' ')}`);
+    assert.deepEqual(await p.errors(), []);
+    await p.close();
+  } finally {
+    own.close();
+    await app.close();
+  }
+});
+
+test('a damaged copy in the worker\'s cache is never served: the server\'s is, and mends it', async () => {
+  const js = readFileSync(join(webDir, 'site', 'rulequiz.js'), 'latin1');
+  const own = await serve(webDir);
+  const app = await launch(engine, {scratch, profile: true});
+  try {
+    const p = await app.newPage();
+    await p.goto(`${own.base}/rulequiz.html`);
+    const [cache] = await keptByWorker(p);
+    // The code cut to 10 bytes, the script cut in half: each put in the cache
+    // in the place of the build's copy.
+    for (const [name, type, body] of [['rulequiz.wasm', 'application/wasm', 'AGFzbQEAAAABBg=='],
+                                      ['rulequiz.js', 'text/javascript', Buffer.from(js.slice(0, js.length / 2), 'latin1').toString('base64')]]) {
+      await p.evaluate(async ([cache, name, type, body]) => {
+        const c = await caches.open(cache);
+        await c.put(new URL(name, location.href).href,
+                    new Response(Uint8Array.from(atob(body), (ch) => ch.charCodeAt(0)), {headers: {'Content-Type': type}}));
+      }, [cache, name, type, body]);
+      await p.reload();
+      await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                              {timeout: 30000});
+      assert.match(await text(p), /Press any key to begin/, name);
+      const mended = await p.evaluate(async ([cache, name]) => {
+        const bytes = await (await (await caches.open(cache)).match(new URL(name, location.href).href)).arrayBuffer();
+        return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)), (b) => b.toString(16).padStart(2, '0')).join('');
+      }, [cache, name]);
+      assert.equal(mended, siteSum(name), `${name} mended in the cache`);
+    }
+    // The mended copies play with no network.
+    own.close();
+    await p.reload();
+    await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                            {timeout: 30000});
+    assert.match(await text(p), /Press any key to begin/, 'offline');
+    assert.deepEqual(await p.errors(), []);
+    await p.close();
+  } finally {
+    own.close();
+    await app.close();
+  }
 });
 
 // A new build is a new site folder served at the same address: the old
