@@ -254,6 +254,8 @@ class TerminalHost final : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   bool open(Machine& m);
+  // Why open() failed, when it says.
+  const std::string& reason() const { return reason_; }
   void close(Machine& m);
 
   HostTime now() override;
@@ -265,6 +267,9 @@ class TerminalHost final : public Host {
  private:
   void install_signals();
   void restore_signals();
+  // Waits, stopped, while the job is in the background; false when it cannot
+  // (then reason_ says why) or an ending signal came.
+  bool wait_for_foreground();
   // Whether the screen fits; when not, the message says so.
   void check_size();
   // Resized or resumed: everything drawn again.
@@ -285,6 +290,7 @@ class TerminalHost final : public Host {
   std::string out_;
   std::vector<InputEvent> events_;
   std::vector<std::string> errors_;
+  std::string reason_;
   std::int64_t escape_deadline_ns_ = 0;
   int ending_status_ = 0;  // nonzero: end the program with it at the next wait
   bool too_small_ = false;
@@ -362,7 +368,7 @@ void TerminalHost::restore_signals() {
 bool TerminalHost::open(Machine& m) {
   g_shared.in = own_descriptor(kInFd, O_RDONLY);
   g_shared.out = own_descriptor(kOutFd, O_WRONLY);
-  if (g_shared.in < 0 || g_shared.out < 0 || ::tcgetattr(g_shared.in, &g_shared.saved) != 0) {
+  if (g_shared.in < 0 || g_shared.out < 0 || !wait_for_foreground() || ::tcgetattr(g_shared.in, &g_shared.saved) != 0) {
     close_descriptors();
     return false;
   }
@@ -384,9 +390,12 @@ bool TerminalHost::open(Machine& m) {
     return false;
   }
 
-  // Signals that arrive while we change modes wait until the handlers are in.
+  // Signals that arrive while we change modes wait until the handlers are in;
+  // all but SIGTTOU, which stops a job that has gone to the background since
+  // as the terminal driver stops any other.
   sigset_t all, before;
   ::sigfillset(&all);
+  ::sigdelset(&all, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &all, &before);
   install_signals();
   enter_terminal();
@@ -398,6 +407,38 @@ bool TerminalHost::open(Machine& m) {
   // Keys typed before the program started are in the BIOS buffer when it starts,
   // as on the PC: a program that flushes the buffer drops them.
   read_input(m);
+  return true;
+}
+
+bool TerminalHost::wait_for_foreground() {
+  // A job started in the background takes nothing of the terminal, no mode and
+  // no byte of output (which would reach the screen while the shell reads it,
+  // and bring the terminal's answers to the shell's prompt), nor its modes as
+  // they are then (the shell's own while it reads a line). It is stopped as the
+  // terminal driver stops a background job that would change the terminal, by
+  // SIGTTOU (tcdrain asks it, and changes nothing); brought to the foreground
+  // it goes on.
+  // A terminal that is not our controlling one (tcgetpgrp fails) has no jobs:
+  // it is ours to take.
+  const auto in_background = [] {
+    const pid_t foreground = ::tcgetpgrp(g_shared.in);
+    return foreground >= 0 && foreground != ::getpgrp();
+  };
+  while (in_background()) {
+    if (hosts::EndingSignals::pending() != 0) return false;
+    if (::tcdrain(g_shared.in) == 0) {
+      // Allowed in the background: SIGTTOU is ignored or blocked, so the job
+      // cannot wait to be brought forward.
+      if (in_background()) {
+        reason_ = "the terminal belongs to another job and this one cannot wait for it (SIGTTOU is ignored)";
+        return false;
+      }
+    } else if (errno != EINTR) {
+      // EIO: the job's shell has gone, and nobody can bring it forward.
+      reason_ = std::string("the terminal belongs to another job: ") + std::strerror(errno);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -640,7 +681,9 @@ int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
   m.file_dir = options.data_dir;
   TerminalHost host;
   if (!host.open(m)) {
-    std::fputs("cannot set up the terminal\n", stderr);
+    if (ending.pending() == 0)
+      std::fprintf(stderr, "cannot set up the terminal%s%s\n", host.reason().empty() ? "" : ": ",
+                   host.reason().c_str());
     return ending.end(1);
   }
   int status = 1;

@@ -256,6 +256,64 @@ TEST(RulequizInTmux, CtrlZHandsTheTerminalBackAndFgRedrawsIt) {
   expect_shell_back(t, "0");
 }
 
+// The state letter of /proc/PID/stat ('T': stopped) comes to be `state`, within a
+// minute; false when the process is gone.
+bool wait_for_process_state(int pid, char state) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return false;
+    const std::size_t after_name = stat.rfind(") ");
+    if (after_name != std::string::npos && after_name + 2 < stat.size() && stat[after_name + 2] == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// Started as a background job, from bash and from dash, it takes nothing of the
+// terminal: it stops (SIGTTOU, as any full-screen program), the shell keeps its
+// screen, its modes and its keys, and no answer of the terminal's lands at the
+// prompt. Brought to the foreground it shows its title, and Ctrl+C ends it.
+TEST(RulequizInTmux, ABackgroundJobStopsUntilBroughtToTheForeground) {
+  for (const std::string shell : {"bash", "dash"}) {
+    SCOPED_TRACE(shell);
+    tmux::Session t(80, 25, kBuildDir);
+    if (shell != "bash") {
+      t.shell("exec env PS1='$ ' " + shell + " -i");
+      // Its prompt, under the line that started it: it reads now.
+      ASSERT_TRUE(t.wait_for([](const tmux::Screen& s) { return s.text(2).rfind("$ ", 0) == 0; }));
+    }
+    t.shell("./rulequiz --terminal & echo job=$!");
+    tmux::Screen last;
+    int pid = 0;
+    ASSERT_TRUE(t.wait_for(
+        [&pid](const tmux::Screen& s) {
+          for (int r = 1; r <= s.height && pid == 0; ++r)
+            if (const std::string line = s.text(r); line.rfind("job=", 0) == 0) pid = std::atoi(line.c_str() + 4);
+          return pid > 0;
+        },
+        &last));
+    ASSERT_TRUE(wait_for_process_state(pid, 'T')) << "the job did not stop";
+    t.shell("jobs");
+    EXPECT_TRUE(t.wait_for_text("Stopped", &last)) << "the shell does not say it stopped: " << last.text(3);
+    t.shell("echo alive-$((6*7))");
+    EXPECT_TRUE(t.wait_for_text("alive-42", &last)) << "the shell does not answer: " << last.text(1);
+    EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag} #{pane_current_command}"), "0 1 " + shell);
+    EXPECT_FALSE(t.capture().contains("1;2c")) << "the terminal's answer landed at the prompt";
+    t.shell("fg");
+    EXPECT_TRUE(t.wait_for_text("Press any key to begin", &last)) << "no title after fg: " << last.text(1);
+    EXPECT_EQ(t.format("#{alternate_on}"), "1");
+    t.keys("C-c");
+    EXPECT_TRUE(t.wait_for_format("#{alternate_on}", "0"));
+    EXPECT_TRUE(t.wait_for_format("#{pane_current_command}", shell));
+    t.keys("C-u");
+    t.shell("echo status=$? ok-$((6*7))");
+    EXPECT_TRUE(t.wait_for_text("status=130 ok-42", &last)) << last.text(1);
+    EXPECT_FALSE(t.capture().contains("1;2c")) << "the terminal's answer landed at the prompt";
+  }
+}
+
 TEST(RulequizInTmux, CtrlCEndsWithStatus130) {
   tmux::Session t(80, 25, kBuildDir);
   const std::vector<Stop> stops = start_quiz(t, kBuildDir, Policy{});
