@@ -12,7 +12,22 @@ shift $(($# < 2 ? $# : 2))
 cd "$build" || exit 1
 report=ctest-report.xml
 rm -f "$report"
-ctest --output-on-failure --no-tests=error -j "$jobs" --output-junit "$report" "$@"
+# A sanitized build's run is for the code it built with the sanitizers. The tests
+# that run none of it are left out there, and named: the pages' (their code is
+# built anew by emscripten), the package's (dpkg-buildpackage builds its own),
+# the install's (they check installed files, and a fresh clone builds its own)
+# and the package installer's (a script, with stand-ins for apt).
+unsanitized='^(Browser|Firefox|WebKit|Orca|Package|Install|EnsurePackages)\.'
+left_out=()
+if grep -qx 'QUIZ_SANITIZE:BOOL=ON' CMakeCache.txt 2>/dev/null; then
+  mapfile -t unsanitized_tests < <(ctest -N -R "$unsanitized" | awk '/Test +#[0-9]+:/ { print $3 }')
+  if ((${#unsanitized_tests[@]} > 0)); then
+    echo "Left out of this sanitized run, since they run none of its sanitized code (${#unsanitized_tests[@]}):" \
+      "$(printf '%s\n' "${unsanitized_tests[@]}" | sed 's/\..*//' | sort | uniq -c | awk '{ printf "%s%s.* (%d)", (NR > 1 ? ", " : ""), $2, $1 }')."
+    left_out=(-E "$unsanitized")
+  fi
+fi
+ctest --output-on-failure --no-tests=error -j "$jobs" --output-junit "$report" "${left_out[@]}" "$@"
 status=$?
 
 failed=0
