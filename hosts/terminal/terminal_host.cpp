@@ -281,6 +281,11 @@ class TerminalHost final : public Host {
   bool deliver(Machine& m, std::vector<InputEvent>& events);
   // One key stroke; false when it is dropped.
   bool deliver_key(Machine& m, const InputEvent& e);
+  // Writes what the terminal takes now of what is waiting to go; true when all
+  // has gone.
+  bool flush_unsent();
+  // Queues `bytes` after what waits, and writes what the terminal takes now.
+  void send(std::string_view bytes);
   // Reads the terminal's answers to the queries, for at most kReplyWaitNs.
   void await_replies(Machine& m);
   static void close_descriptors();
@@ -288,6 +293,10 @@ class TerminalHost final : public Host {
   ScreenEncoder encoder_;
   KeyParser parser_;
   std::string out_;
+  // Output the terminal has not taken yet: never more than one frame, since a
+  // frame is drawn only once the one before has gone.
+  std::string unsent_;
+  bool redraw_wanted_ = false;  // a frame was held back while output waited
   std::vector<InputEvent> events_;
   std::vector<std::string> errors_;
   std::string reason_;
@@ -472,6 +481,9 @@ void TerminalHost::close(Machine& m) {
   sigset_t all, before;
   ::sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &before);
+  // What the terminal did not take of the last frame is of no use now: the
+  // way out clears the screen (and ends any sequence cut short).
+  unsent_.clear();
   if (g_shared.active != 0) {
     g_shared.active = 0;
     const bool written = write_leave_sequence();
@@ -487,13 +499,41 @@ void TerminalHost::close(Machine& m) {
   errors_.clear();
 }
 
+bool TerminalHost::flush_unsent() {
+  std::size_t sent = 0;
+  while (sent < unsent_.size()) {
+    const ssize_t n = ::write(g_shared.out, unsent_.data() + sent, unsent_.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      sent = unsent_.size();  // the terminal is gone: nothing more to say to it
+      break;
+    }
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  unsent_.erase(0, sent);
+  return unsent_.empty();
+}
+
+void TerminalHost::send(std::string_view bytes) {
+  unsent_.append(bytes);
+  flush_unsent();
+}
+
 void TerminalHost::draw(const Machine& m) {
+  // The frame before is not all taken yet: this one waits, merged with any
+  // after it, until the terminal reads again (the wait sees to it).
+  if (!flush_unsent()) {
+    redraw_wanted_ = true;
+    return;
+  }
+  redraw_wanted_ = false;
   if (too_small_) return;
   const TextState& t = m.text;
   const CursorView cursor{!t.cursor_hidden() && m.mode == VideoMode::Text80x25, t.cursor_col, t.cursor_row};
   out_.clear();
   encoder_.render(t.cells, cursor, out_);
-  if (!out_.empty()) write_fully(g_shared.out, out_.data(), out_.size());
+  if (!out_.empty()) send(out_);
 }
 
 void TerminalHost::check_size() {
@@ -504,16 +544,19 @@ void TerminalHost::check_size() {
   if (too_small_) {
     // Many terminals take the request; the message stays until one does, or
     // the user makes the window bigger.
-    if (!asked_to_resize_) write_fully(g_shared.out, kResizeRequest, sizeof kResizeRequest - 1);
+    if (!asked_to_resize_) send(std::string_view(kResizeRequest, sizeof kResizeRequest - 1));
     asked_to_resize_ = true;
     out_.clear();
     encoder_.render_size_message(ws.ws_col, ws.ws_row, out_);
-    write_fully(g_shared.out, out_.data(), out_.size());
+    send(out_);
   }
 }
 
 void TerminalHost::refresh(const Machine& m) {
   g_shared.refresh = 0;
+  // Everything is drawn again: what the terminal has not taken of the last
+  // frame goes, and CAN ends any sequence that was cut short by it.
+  if (!unsent_.empty()) unsent_.assign("\x18");
   encoder_.invalidate();
   check_size();
   draw(m);
@@ -556,7 +599,7 @@ bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
         if (protocol_ == Protocol::None && g_shared.active != 0 && !closing_) {
           // It speaks the protocol: every key is asked for as an escape code.
           // Until the terminal says which flags it took, a key is typed at once.
-          write_fully(g_shared.out, kFullReportsOn, sizeof kFullReportsOn - 1, monotonic_ns() + kRestoreWaitNs);
+          send(std::string_view(kFullReportsOn, sizeof kFullReportsOn - 1));
           g_shared.full_reports = 1;
           ++replies_awaited_;
           protocol_ = Protocol::Pushed;
@@ -628,7 +671,12 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
     // Checked before anything is read, so no key is delivered after the signal;
     // the ppoll below returns early (EINTR) when one comes while it waits.
     hosts::EndingSignals::throw_if_signalled();
-    if (g_shared.refresh != 0) refresh(m);
+    if (g_shared.refresh != 0)
+      refresh(m);
+    else if (redraw_wanted_)
+      draw(m);  // the last frame, once the terminal has taken the one before
+    else
+      flush_unsent();
     const bool delivered = read_input(m, readable);
     if (ending_status_ != 0) throw ProgramExit{ending_status_};
     if (delivered) return;
@@ -642,8 +690,9 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
     if (parser_.pending() && escape_deadline_ns_ < until) until = escape_deadline_ns_;
     const std::int64_t left = until - t;
     const timespec timeout{static_cast<time_t>(left / 1'000'000'000LL), static_cast<long>(left % 1'000'000'000LL)};
-    pollfd fds[2] = {{g_shared.in, POLLIN, 0}, {g_shared.wake_pipe[0], POLLIN, 0}};
-    const int r = ::ppoll(fds, 2, &timeout, nullptr);
+    // Keys are read while output waits: drawing never holds them up.
+    pollfd fds[3] = {{g_shared.in, POLLIN, 0}, {g_shared.wake_pipe[0], POLLIN, 0}, {g_shared.out, POLLOUT, 0}};
+    const int r = ::ppoll(fds, unsent_.empty() ? 2 : 3, &timeout, nullptr);
     if (r < 0 && errno != EINTR) return;
     // The terminal hung up (it may report input as well, which only ends).
     if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramExit{128 + SIGHUP};

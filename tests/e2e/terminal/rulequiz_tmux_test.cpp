@@ -626,6 +626,57 @@ TEST(RulequizOnAPty, SigtermWhileTheTerminalTakesNoOutputEndsAndRestoresTheModes
   ::close(run.master);
 }
 
+bool write_all(int fd, const std::string& bytes) {
+  return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+// Resizes the program's terminal to `cols` x `rows`, as an emulator does.
+void resize_pty(int master, unsigned short cols, unsigned short rows) {
+  winsize ws{};
+  ws.ws_col = cols;
+  ws.ws_row = rows;
+  ::ioctl(master, TIOCSWINSZ, &ws);
+}
+
+// A terminal that takes no output (XOFF, a stopped emulator) holds up no key:
+// after redraws it cannot take, Ctrl+C still ends the quiz, and the modes come
+// back; the resizes it did not show are merged into the last, which it shows
+// once it takes output again.
+TEST(RulequizOnAPty, ATerminalThatTakesNoOutputHoldsUpNoKey) {
+  for (const bool resumed : {false, true}) {
+    SCOPED_TRACE(resumed ? "output taken again" : "Ctrl+C");
+    PtyRun run = start_on_pty(kBuildDir, false);
+    ASSERT_GT(run.pid, 0);
+    std::string seen;
+    ASSERT_TRUE(read_until(run.master, "Press any key", seen)) << "no title";
+    ASSERT_EQ(::ioctl(run.slave, TCXONC, TCOOFF), 0);
+    for (int i = 0; i < 6; ++i) {
+      resize_pty(run.master, 81, 25);
+      resize_pty(run.master, 80, 25);
+    }
+    resize_pty(run.master, 70, 20);
+    if (resumed) {
+      seen.clear();
+      ASSERT_EQ(::ioctl(run.slave, TCXONC, TCOON), 0);
+      EXPECT_TRUE(read_until(run.master, "70 x 20", seen)) << "the last size is not shown";
+      resize_pty(run.master, 80, 25);
+      EXPECT_TRUE(read_until(run.master, "Press any key", seen)) << "the title is not shown again";
+    }
+    ASSERT_TRUE(write_all(run.master, "\x03"));
+    const int status = exit_status(run.pid, 30, resumed ? run.master : -1);
+    if (status < 0) {
+      ::kill(run.pid, SIGKILL);
+      ::waitpid(run.pid, nullptr, 0);
+    }
+    EXPECT_EQ(status, 130) << "-1: still running 30 s after Ctrl+C";
+    termios now{};
+    ASSERT_EQ(::tcgetattr(run.master, &now), 0);
+    EXPECT_TRUE(same_modes(now, run.initial)) << "the terminal stays in the quiz's modes";
+    ::close(run.slave);
+    ::close(run.master);
+  }
+}
+
 TEST(RulequizOnAPty, AFailureWithStandardErrorAClosedPipeShowsItsScreenAndEndsWithStatus1) {
   const tests::ScratchFolder scratch = scratch_dir("no-screens");
   const fs::path& empty = scratch.path();
@@ -644,10 +695,6 @@ TEST(RulequizOnAPty, AFailureWithStandardErrorAClosedPipeShowsItsScreenAndEndsWi
   EXPECT_TRUE(same_modes(now, run.initial));
   ::close(run.slave);
   ::close(run.master);
-}
-
-bool write_all(int fd, const std::string& bytes) {
-  return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
 // Types `bytes` until `text` shows: a key that comes while the program still
