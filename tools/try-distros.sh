@@ -75,9 +75,9 @@ root=
 # then what was mounted there is unmounted, innermost first.
 leave_root() {
   [[ -n $root && -d $root ]] || return 0
-  local pid
-  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-    [[ $(readlink "/proc/$pid/root" 2>/dev/null) == "$root" ]] && kill -KILL "$pid" 2>/dev/null
+  local process
+  for process in /proc/[0-9]*; do
+    [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && kill -KILL "${process#/proc/}" 2>/dev/null
   done
   local mount
   for mount in $(findmnt -rn -o TARGET | grep -F "$root/" | sort -r); do
@@ -90,7 +90,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 base_tarball() {
-  local release=$1 tarball=$out/$release-base.tar
+  local release=$1
+  local tarball=$out/$release-base.tar
   if [[ ! -s $tarball ]]; then
     echo "$release: making the base tarball (mmdebstrap, from $mirror)" >&2
     mmdebstrap --variant=apt --include=ca-certificates,make "${aptopts[@]}" "$release" "$out/$release-part.tar" \
@@ -161,14 +162,14 @@ PY
 
 # A command in the chroot as root would type it in the clone.
 as_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root PATH=$ROOT_PATH LANG=C.UTF-8 \
+  chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root PATH="$ROOT_PATH" LANG=C.UTF-8 \
     TERM="$term" "${node_cas[@]}" /bin/sh -c "cd $SRC && $1"
 }
 
 # A command in the chroot as the user "player" would type it.
 as_player() {
   chroot --userspec=1000:1000 "$root" /usr/bin/env -i HOME=/home/player USER=player LOGNAME=player \
-    PATH=$USER_PATH LANG=C.UTF-8 TERM="$term" /bin/sh -c "cd && $1"
+    PATH="$USER_PATH" LANG=C.UTF-8 TERM="$term" /bin/sh -c "cd && $1"
 }
 
 # A command whose status is 1 and whose output has the no-display line.
@@ -202,17 +203,20 @@ play_a_question() {
   printf 'set -g remain-on-exit on\nset -g history-limit 100000\n' >"$conf"
   local -a tm=(tmux -S "$socket" -f "$conf")
   "${tm[@]}" kill-server 2>/dev/null || true
-  "${tm[@]}" new-session -d -x 80 -y 25 -s quiz "$(printf '%q ' "$@")"
+  # A shell between tmux and the program tells its status on the screen (tmux
+  # itself has been seen to leave the program unreaped).
+  "${tm[@]}" new-session -d -x 80 -y 25 -s quiz \
+    "$(printf '%q ' sh -c '"$@"; printf "\\nended with status %s\\n" "$?"' sh "$@")"
   screen() { "${tm[@]}" capture-pane -p -t quiz; }
   dead() { [[ $("${tm[@]}" display-message -p -t quiz '#{pane_dead}') == 1 ]]; }
-  # tmux marks the pane dead at the end of its output, and has its status once
-  # it has reaped the program.
-  reaped() { [[ $("${tm[@]}" display-message -p -t quiz '#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}') =~ ^1:. ]]; }
-  # until SECONDS TEXT [KEY]: waits for TEXT on the screen, sending KEY each round.
+  # until_shown SECONDS TEXT [KEY]: waits for TEXT on the screen, sending KEY each round.
   until_shown() {
     local limit=$(($(date +%s) + $1)) text=$2 key=${3:-}
     while ! screen | grep -qE "$text"; do
-      if dead || (($(date +%s) > limit)); then
+      # What it wrote before it ended is on the screen by now.
+      if dead && screen | grep -qE "$text"; then
+        break
+      elif dead || (($(date +%s) > limit)); then
         echo "the screen never showed '$text'; it showed:"
         screen
         return 1
@@ -222,28 +226,14 @@ play_a_question() {
     done
     echo "shown: $(screen | grep -oE "$text" | head -n 1)"
   }
-  # until_ended SECONDS KEY: waits for the program to end, sending KEY each round.
-  until_ended() {
-    local limit=$(($(date +%s) + $1))
-    while ! reaped; do
-      if (($(date +%s) > limit)); then
-        echo "the program did not end; the screen showed:"
-        screen
-        return 1
-      fi
-      dead || "${tm[@]}" send-keys -t quiz "$2"
-      sleep 0.5
-    done
-    echo "ended"
-  }
   local ok=0
   until_shown "$first_wait" "Press any key to begin" &&
     until_shown 60 "Question No\\. 1 " Space &&
     until_shown 60 "CORRECT|The correct answer was No\\." 1 &&
     until_shown 60 "Question No\\. 2 " Space &&
     until_shown 60 "Press any key for DOS" Escape &&
-    until_ended 60 Enter || ok=1
-  status=$("${tm[@]}" display-message -p -t quiz '#{pane_dead_status}#{?pane_dead_signal,signal #{pane_dead_signal},}' 2>/dev/null || true)
+    until_shown 60 "ended with status [0-9]+" Enter || ok=1
+  status=$(screen | sed -n 's/^ended with status \([0-9]*\)$/\1/p' | tail -n 1)
   echo "--- the pane, its history too:"
   "${tm[@]}" capture-pane -p -S - -t quiz
   "${tm[@]}" kill-server 2>/dev/null || true
@@ -252,7 +242,7 @@ play_a_question() {
 }
 
 step_rules() {
-  play_a_question 1800 chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root PATH=$ROOT_PATH \
+  play_a_question 1800 chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root PATH="$ROOT_PATH" \
     LANG=C.UTF-8 TERM="$term" /bin/sh -c "cd $SRC && exec make rules JOBS=$jobs" >"$1" 2>&1
 }
 
@@ -263,7 +253,7 @@ step_deb() {
     as_root "make deb && apt-get -o DPkg::Lock::Timeout=1200 install -y ./build-deb/road-quizzes_*_$arch.deb" &&
       chroot "$root" dpkg-query -L road-quizzes >"$root/tmp/installed-files" &&
       play_a_question 60 chroot --userspec=1000:1000 "$root" /usr/bin/env -i \
-        HOME=/home/player USER=player LOGNAME=player PATH=$USER_PATH LANG=C.UTF-8 TERM="$term" \
+        HOME=/home/player USER=player LOGNAME=player PATH="$USER_PATH" LANG=C.UTF-8 TERM="$term" \
         rulequiz --terminal &&
       says_no_display "$root/tmp/signquiz.log" as_player signquiz &&
       echo "signquiz: $NO_DISPLAY_LINE" &&
