@@ -13,11 +13,15 @@ trap 'rm -rf "$out"' EXIT
 catalogue=$out$prefix/share/swcatalog/xml/check.xml.gz
 [ -f "$catalogue" ] || { echo "no catalogue written"; exit 1; }
 status=0
-# Every unit of the report lists its issues; none may have any.
-if ! grep -q '^  Hints: \[\]$' "$out/hints/check.hints.yaml" ||
-  [ "$(grep -c '^- Unit:' "$out/hints/check.hints.yaml")" -ne "$(grep -c '^  Hints: \[\]$' "$out/hints/check.hints.yaml")" ]; then
+# Every unit of the report lists its issues, a "- tag:" line each; none may have
+# any but the one known: no homepage (AppStream 1.0 reports it), as the project
+# has no web home.
+hints=$out/hints/check.hints.yaml
+[ "$(grep -c '^- Unit:' "$hints")" -gt 0 ] || { echo "compose reports no unit"; status=1; }
+if grep -E '^ *- tag: ' "$hints" | sed 's/^ *- tag: //' | grep -qvxF asv-url-homepage-missing ||
+  { grep -q '^  Hints:$' "$hints" && ! grep -qE '^ *- tag: ' "$hints"; }; then
   echo "compose reports issues:"
-  sed -n '/^- Unit:/,$p' "$out/hints/check.hints.yaml"
+  sed -n '/^- Unit:/,$p' "$hints"
   status=1
 fi
 components=$(gzip -dc "$catalogue" | grep -c '<component ')
