@@ -1,8 +1,13 @@
 #include "tests/e2e/support/tmux_session.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -244,6 +249,80 @@ int Session::foreground_child() const {
   int child = 0;
   f >> child;
   return child;
+}
+
+ControlClient::ControlClient(const Session& session) {
+  // Its input a socket, so that a write after it has gone fails rather than
+  // raising SIGPIPE here.
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+  // Without the panes' output (no-output): only the answers to commands come.
+  const std::string command = session.base() + " -C attach-session -f no-output -t t 2>/dev/null";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  to_ = in[1];
+  from_ = out[0];
+  if (pid < 0) return;
+  pid_ = pid;
+  // Attaching is answered as a command is.
+  if (!answer()) {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+}
+
+ControlClient::~ControlClient() {
+  // An empty line detaches a control client; closing its input does too.
+  if (to_ >= 0) ::close(to_);
+  if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  if (from_ >= 0) ::close(from_);
+}
+
+bool ControlClient::run(const std::string& command) {
+  if (pid_ <= 0) return false;
+  const std::string line = command + "\n";
+  std::size_t sent = 0;
+  while (sent < line.size()) {
+    const ssize_t n = ::send(to_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return answer();
+}
+
+bool ControlClient::answer() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    // Whole lines: %begin, the command's output, then %end or %error; anything
+    // else (notifications of the server's own) is passed over.
+    for (std::size_t nl = buffer_.find('\n'); nl != std::string::npos; nl = buffer_.find('\n')) {
+      const std::string line = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      if (line.rfind("%end ", 0) == 0) return true;
+      if (line.rfind("%error ", 0) == 0) return false;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{from_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+    if ((p.revents & (POLLIN | POLLHUP)) == 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(from_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+  }
 }
 
 }  // namespace tmux

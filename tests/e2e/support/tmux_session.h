@@ -64,8 +64,39 @@ class Session {
   // The process the shell is running in the foreground (0: none).
   int foreground_child() const;
 
+  // The tmux command line every command starts with.
+  const std::string& base() const { return base_; }
+
  private:
   std::string base_;  // "tmux -u -L <socket> -f /dev/null"
+};
+
+// A client of the session's server in control mode: one process that carries
+// out command after command, so that commands sent in quick succession reach
+// the pane as quickly, however slowly a busy machine starts new processes.
+class ControlClient {
+ public:
+  explicit ControlClient(const Session& session);
+  ~ControlClient();
+  ControlClient(const ControlClient&) = delete;
+  ControlClient& operator=(const ControlClient&) = delete;
+
+  bool ok() const { return pid_ > 0; }
+  // Sends one command and waits until the server has carried it out; false when
+  // it failed or no answer came within a minute.
+  bool run(const std::string& command);
+  // Keys by tmux's names, as Session::keys.
+  bool keys(const std::string& names) { return run("send-keys -t t " + names); }
+
+ private:
+  // Reads up to the end of the next command's answer: true for %end, false for
+  // %error or when the output ends or stalls.
+  bool answer();
+
+  int pid_ = -1;
+  int to_ = -1;  // its standard input
+  int from_ = -1;  // its standard output
+  std::string buffer_;
 };
 
 // The capture-pane -e -p text of a pane as cells.

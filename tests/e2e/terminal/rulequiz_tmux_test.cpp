@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -197,16 +198,35 @@ TEST(RulequizInTmux, KeysAQuestionIgnoresAndAHeldKeyAnswerAsInTheWindow) {
   ASSERT_GE(stops.size(), 4u);
   EXPECT_EQ(t.format("#{keypad_flag}"), "1") << "the keypad is not in application mode";
   for (const char* ignored : {"F11", "F12", "C-Up", "M-Right", "KP1", "KP2", "KP3", "KP4", "KP5"}) t.keys(ignored);
-  // Held for about two seconds: a first repeat after half a second, then one
-  // every 30 ms, past the second question's coming.
-  t.keys(stops[1].key.tmux);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  for (int i = 0; i < 50; ++i) {
-    t.keys(stops[1].key.tmux);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // Held: a first repeat after a quarter of a second, then one every 30 ms until
+  // the second question has come and ten more after it. They go through one
+  // control client, each sent once the one before has reached the pane, so no
+  // two of them are further apart than the host's repeat window, however busy
+  // the machine is with starting processes.
+  {
+    tmux::ControlClient typist(t);
+    ASSERT_TRUE(typist.ok()) << "no control client";
+    ASSERT_TRUE(typist.keys(stops[1].key.tmux));
+    std::atomic<bool> second_question{false};
+    std::atomic<bool> all_sent{true};
+    std::thread holding([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      for (int after = 0; after < 10;) {
+        if (!typist.keys(stops[1].key.tmux)) {
+          all_sent = false;
+          return;
+        }
+        if (second_question) ++after;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      }
+    });
+    EXPECT_TRUE(t.wait_for_text("Question No. 2"));
+    second_question = true;
+    holding.join();
+    ASSERT_TRUE(all_sent) << "a repeat did not reach the pane";
   }
-  EXPECT_TRUE(t.wait_for_text("Question No. 2"));
-  // Let go: the next key comes well after the last repeat.
+  // Let go: the next key comes at least a second after the last repeat reached
+  // the pane, past the repeat window.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   play(t, stops, 2);
   expect_shell_back(t, "0");
