@@ -1,5 +1,7 @@
 #include "tests/e2e/support/x_session.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <png.h>
 #include <poll.h>
@@ -48,9 +50,35 @@ std::vector<std::string> merged_env(const std::vector<std::string>& changes) {
   return out;
 }
 
-std::uint32_t read_be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+// A request that fails (a window gone before its picture is taken) makes that
+// call fail, rather than Xlib's default of ending the process.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// Where a channel's mask starts and how many bits it has.
+struct Channel {
+  int shift = 0, bits = 0;
+};
+Channel channel_of(unsigned long mask) {
+  Channel c;
+  if (mask == 0) return c;
+  while ((mask & 1) == 0) {
+    mask >>= 1;
+    ++c.shift;
+  }
+  while ((mask & 1) != 0) {
+    mask >>= 1;
+    ++c.bits;
+  }
+  return c;
 }
+
+// A channel's bits at the top of its byte.
+std::uint32_t to_byte(unsigned long pixel, Channel c) {
+  if (c.bits == 0) return 0;
+  const auto v = static_cast<std::uint32_t>((pixel >> c.shift) & ((1ul << c.bits) - 1));
+  return c.bits >= 8 ? v >> (c.bits - 8) : v << (8 - c.bits);
+}
+std::uint32_t top_bits(Channel c) { return c.bits >= 8 ? 0xFFu : (0xFFu << (8 - c.bits)) & 0xFFu; }
 
 }  // namespace
 
@@ -361,21 +389,47 @@ bool XSession::wait_for_picture(const std::string& window_id, std::chrono::milli
 }
 
 std::optional<Shot> XSession::screenshot(const std::string& window_id) const {
-  char path_template[] = "/tmp/sdl-window-shot-XXXXXX";
-  const int fd = mkstemp(path_template);
-  if (fd < 0) return std::nullopt;
-  close(fd);
-  const std::string path = path_template;
+  // Straight from the server, pixel values and all: xwd's picture of the root
+  // of a 16-bit display comes through its conversion for screens of several
+  // visuals, which gives 24-bit pixels holding the 16-bit values.
+  Display* d = XOpenDisplay(display_.c_str());
+  if (d == nullptr) return std::nullopt;
+  XSetErrorHandler(ignore_x_error);
+  const Window w = window_id.empty() ? DefaultRootWindow(d) : std::strtoul(window_id.c_str(), nullptr, 0);
   std::optional<Shot> shot;
-  std::vector<std::string> xwd = {"xwd", "-silent", "-out", path};
-  if (window_id.empty()) {
-    xwd.emplace_back("-root");
-  } else {
-    xwd.emplace_back("-id");
-    xwd.push_back(window_id);
+  XWindowAttributes a{};
+  XImage* image = nullptr;
+  if (XGetWindowAttributes(d, w, &a) != 0 && a.width > 0 && a.height > 0)
+    image = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (image != nullptr) {
+    const Channel r = channel_of(image->red_mask), g = channel_of(image->green_mask), b = channel_of(image->blue_mask);
+    Shot s{
+        image->width, image->height,
+        std::vector<std::uint32_t>(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height))};
+    s.kept = top_bits(r) << 16 | top_bits(g) << 8 | top_bits(b);
+    std::uint32_t* out = s.pixels.data();
+    const bool lsb_first = image->byte_order == LSBFirst;
+    for (int y = 0; y < image->height; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint8_t*>(image->data) + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+      for (int x = 0; x < image->width; ++x) {
+        unsigned long p = 0;
+        if (image->bits_per_pixel == 32 || image->bits_per_pixel == 16) {
+          // Read here, not through XGetPixel: a call a pixel is slow in an
+          // unoptimised build, for several megapixels a picture.
+          const int n = image->bits_per_pixel / 8;
+          const std::uint8_t* q = row + static_cast<std::ptrdiff_t>(x) * n;
+          for (int i = 0; i < n; ++i) p |= static_cast<unsigned long>(q[lsb_first ? i : n - 1 - i]) << (8 * i);
+        } else {
+          p = XGetPixel(image, x, y);
+        }
+        *out++ = to_byte(p, r) << 16 | to_byte(p, g) << 8 | to_byte(p, b);
+      }
+    }
+    shot = std::move(s);
+    XDestroyImage(image);
   }
-  if (run(xwd)) shot = parse_xwd(read_whole_file(path));
-  std::remove(path.c_str());
+  XCloseDisplay(d);
   return shot;
 }
 
@@ -393,44 +447,6 @@ std::optional<Shot> read_png(const std::string& path) {
          std::vector<std::uint32_t>(static_cast<std::size_t>(image.width) * image.height)};
   for (std::size_t i = 0; i < s.pixels.size(); ++i)
     s.pixels[i] = std::uint32_t{rgb[i * 3]} << 16 | std::uint32_t{rgb[i * 3 + 1]} << 8 | rgb[i * 3 + 2];
-  return s;
-}
-
-std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& b) {
-  if (b.size() < 100) return std::nullopt;
-  // The header: 25 big-endian 32-bit fields.
-  const std::uint32_t header_size = read_be32(b, 0);
-  const std::uint32_t format = read_be32(b, 8);
-  const std::uint32_t width = read_be32(b, 16);
-  const std::uint32_t height = read_be32(b, 20);
-  const std::uint32_t byte_order = read_be32(b, 28);
-  const std::uint32_t bits_per_pixel = read_be32(b, 44);
-  const std::uint32_t bytes_per_line = read_be32(b, 48);
-  const std::uint32_t red_mask = read_be32(b, 56);
-  const std::uint32_t green_mask = read_be32(b, 60);
-  const std::uint32_t blue_mask = read_be32(b, 64);
-  const std::uint32_t colors = read_be32(b, 76);
-  // Pixels of 3 or 4 bytes: Xvfb's depth-24 dumps come packed in 3, in lines as
-  // long as 4 a pixel would need.
-  const std::uint32_t pixel_bytes = bits_per_pixel / 8;
-  if (format != 2 || (pixel_bytes != 3 && pixel_bytes != 4) || bytes_per_line < width * pixel_bytes ||
-      red_mask != 0xFF0000 || green_mask != 0xFF00 || blue_mask != 0xFF)
-    return std::nullopt;
-  const std::size_t data = static_cast<std::size_t>(header_size) + static_cast<std::size_t>(colors) * 12;
-  if (b.size() < data + static_cast<std::size_t>(bytes_per_line) * height) return std::nullopt;
-  Shot s{static_cast<int>(width), static_cast<int>(height),
-         std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-  // The 24 colour bits are the low three bytes of a pixel: bytes 0..2 when the
-  // least significant byte comes first (byte order 0), else the last three.
-  const std::size_t low = byte_order == 0 ? 0 : pixel_bytes - 3;
-  const bool lsb_first = byte_order == 0;
-  std::uint32_t* out = s.pixels.data();
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* p = b.data() + data + static_cast<std::size_t>(y) * bytes_per_line + low;
-    for (std::uint32_t x = 0; x < width; ++x, p += pixel_bytes)
-      *out++ = lsb_first ? std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16
-                         : std::uint32_t{p[2]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[0]} << 16;
-  }
   return s;
 }
 

@@ -55,9 +55,16 @@ struct Geometry {
 struct Shot {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+  // The bits of 0xRRGGBB the display keeps, where a pixel's own bits go (the
+  // rest are 0): all of them at depth 24; at depth 16 the top five of red and
+  // blue and six of green.
+  std::uint32_t kept = 0xFFFFFF;
   std::uint32_t at(int x, int y) const {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
+  // A colour as this display shows it: a program's 0xRRGGBB with each channel
+  // cut to the display's bits.
+  std::uint32_t quantised(std::uint32_t rgb) const { return rgb & kept; }
 };
 
 // The value of `key` in the [Desktop Entry] group of a desktop entry file, or
@@ -91,7 +98,8 @@ class XSession {
   // Waits until the window (by id) shows more than one colour, the program's first
   // screen drawn in it; false when it did not within `limit`.
   bool wait_for_picture(const std::string& window_id, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
-  // The root window's picture, or one window's (by id).
+  // The root window's picture, or one window's (by id), as the server holds
+  // its pixels, at whatever depth and channel layout the display has.
   std::optional<Shot> screenshot(const std::string& window_id = "") const;
   // For a failure's message, when a program shows no window: whether the window
   // manager still runs, the server's top-level windows, and where the program
@@ -112,8 +120,5 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path);
 // An 8-bit RGB or RGBA PNG file as a Shot (alpha dropped); nothing when it
 // cannot be read.
 std::optional<Shot> read_png(const std::string& path);
-
-// Parses an xwd dump (ZPixmap, 8 bits a channel in 3 or 4 bytes a pixel).
-std::optional<Shot> parse_xwd(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace e2e
