@@ -539,6 +539,13 @@ int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptio
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
   }
+  // Where an X display offers one, SDL takes a DirectColor visual (for gamma
+  // ramps, which the quizzes never set) and fills its colormap with a ramp that
+  // is a step off where a channel has fewer bits than the map has entries: on a
+  // 16-bit display black shows as 080008 and grey AAAAAA as B2AAB2. The
+  // screen's TrueColor visual shows each pixel as it is; a value the user set
+  // stays theirs.
+  SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   pc::hosts::EndingSignals ending;
   const int status = run_window(title, entry, options);
   // Window closed and display handed back: now end as the signal would have.

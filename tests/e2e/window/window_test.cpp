@@ -82,7 +82,8 @@ const char* hex(std::uint32_t v) {
 }
 
 // Empty when the window shows `screen` at 4:3, fitted and centred, with every
-// probe's colour exact over a 5 × 5 patch; otherwise what is wrong.
+// probe's colour exact (as the display's depth keeps it) over a 5 × 5 patch;
+// otherwise what is wrong.
 std::string check_picture(const Shot& shot, const Geometry& g, const Screen& screen) {
   std::ostringstream why;
   const Box b = picture_box(shot, g);
@@ -104,9 +105,9 @@ std::string check_picture(const Shot& shot, const Geometry& g, const Screen& scr
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx) {
         const std::uint32_t got = shot.at(cx + dx, cy + dy);
-        if (got != p.rgb) {
+        if (got != shot.quantised(p.rgb)) {
           why << "at " << p.x << "," << p.y << " of the " << screen.name << " screen: " << hex(got);
-          why << " instead of " << hex(p.rgb) << "; ";
+          why << " instead of " << hex(shot.quantised(p.rgb)) << "; ";
           dy = dx = 3;
         }
       }
@@ -125,7 +126,9 @@ void save_window_png(const Shot& shot, const Geometry& g, const std::string& nam
   pc::headless::write_png(dir / (name + ".png"), img);
 }
 
-class WindowTest : public ::testing::Test {
+// Each test runs on a display of 24 bits a pixel and on one of 16, whose
+// framebuffer holds no 0xRRGGBB words.
+class WindowTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!x_.ok()) FAIL() << x_.error();
@@ -208,7 +211,7 @@ class WindowTest : public ::testing::Test {
       if (shot) {
         why = check_picture(*shot, g, screen);
         if (why.empty() || Clock::now() + 200ms >= deadline) {
-          save_window_png(*shot, g, name);
+          save_window_png(*shot, g, name + "-depth" + std::to_string(GetParam()));
           if (why.empty()) return why;
         }
       }
@@ -255,13 +258,13 @@ class WindowTest : public ::testing::Test {
     resize(opened.width, opened.height);
   }
 
-  XSession x_;
+  XSession x_{{"openbox"}, "1280x1024x" + std::to_string(GetParam())};
   Child probe_;
   std::string window_;
   std::vector<std::string> seen_;
 };
 
-TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithStatusZero) {
+TEST_P(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithStatusZero) {
   probe_ = Child({PROBE_PATH}, x_.client_env());
   // A mouse is present: the driver's reset says so.
   ASSERT_TRUE(expect_line("reset FFFF", 60s)) << probe_.read_all_stderr() << "\n" << x_.diagnose(probe_.pid());
@@ -270,6 +273,12 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
   ASSERT_TRUE(found);
   window_ = found->substr(0, found->find('\n'));
   ASSERT_TRUE(focus()) << "the window never had the focus";
+  // Its pixels show as they are, through a TrueColor visual: a DirectColor one
+  // shows them through a colormap, which SDL fills a step off at 16 bits (black
+  // showing as 080008), and whose values no screenshot of pixels sees.
+  const auto info = x_.run({"xwininfo", "-id", window_});
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->find("Visual Class: TrueColor"), std::string::npos) << *info;
 
   // Two thirds of the 1024-pixel desktop, at 4:3.
   const Geometry opened = geometry();
@@ -407,6 +416,10 @@ TEST_F(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
   EXPECT_EQ(*status, 0);
   EXPECT_FALSE(expect_line("bye", 100ms));
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, WindowTest, ::testing::Values(24, 16), [](const ::testing::TestParamInfo<int>& depth) {
+  return "Depth" + std::to_string(depth.param);
+});
 
 TEST(WindowWithoutDisplay, EndsWithStatusOneAndSaysWhy) {
   Child probe({PROBE_PATH}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
