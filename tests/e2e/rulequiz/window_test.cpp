@@ -1,5 +1,5 @@
 // The real program in a real window: an X server of its own (Xvfb), keys typed with
-// xdotool, the window's picture read back with xwd. A whole test is
+// xdotool, the window's picture read back through Xlib. A whole test is
 // taken (every answer 1), the score window is read, N ends it, the closing screen is
 // compared with the one the headless host draws, and a key ends the program with
 // status 0.
@@ -85,11 +85,12 @@ CellColours expected_cells(const pc::Machine& m) {
   return cell_colours(p, pc::picture::Rect{0, 0, rgb.width, rgb.height});
 }
 
-class WindowSession : public ::testing::Test {
+// Each test runs on a display of 24 bits a pixel and on one of 16.
+class WindowSession : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     // No window manager: the window keeps the size the program gives it.
-    x_ = std::make_unique<e2e::XSession>(std::vector<std::string>{}, "1024x768x24");
+    x_ = std::make_unique<e2e::XSession>(std::vector<std::string>{}, "1024x768x" + std::to_string(GetParam()));
     ASSERT_TRUE(x_->ok()) << x_->error();
   }
 
@@ -149,7 +150,7 @@ bool any_text(const CellColours& c, int left, int right, int row) {
 
 // The window's class, instance and class alike, is the ID of the desktop entry
 // that launches it, which the entry names as its StartupWMClass.
-TEST_F(WindowSession, ItsClassIsItsDesktopEntrysID) {
+TEST_P(WindowSession, ItsClassIsItsDesktopEntrysID) {
   start_program();
   const std::filesystem::path entry = DESKTOP_ENTRY;
   const std::string id = entry.stem().string();
@@ -157,7 +158,7 @@ TEST_F(WindowSession, ItsClassIsItsDesktopEntrysID) {
   EXPECT_EQ(x_->window_class(window_), (std::vector<std::string>{id, id}));
 }
 
-TEST_F(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
+TEST_P(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
   start_program();
   // The title as the headless host draws SCREEN2.
   pc::Machine title;
@@ -222,5 +223,10 @@ TEST_F(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_EQ(*status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, WindowSession, ::testing::Values(24, 16),
+                         [](const ::testing::TestParamInfo<int>& depth) {
+                           return "Depth" + std::to_string(depth.param);
+                         });
 
 }  // namespace

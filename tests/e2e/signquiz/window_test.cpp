@@ -1,11 +1,12 @@
 // The real build/signquiz in a real window: each test starts its own Xvfb, runs the
 // program there, types and clicks with xdotool and reads the screen back with
-// xwd. The window's picture is sampled back to the quiz's own
+// Xlib. The window's picture is sampled back to the quiz's own
 // pixels (640 × 350, or 720 × 400 in text mode) through the window host's own
 // geometry, and compared with what the headless host shows for the same moment.
 // Screenshots of every moment land in <build>/e2e-shots/signquiz/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -41,13 +42,15 @@ constexpr double kSeen = 60;
 
 // ---- The display and the program in it ---------------------------------------------------
 
-class SignquizWindow : public ::testing::Test {
+// Each test runs on a display of 24 bits a pixel and on one of 16.
+class SignquizWindow : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     fs::create_directories(kShots);
     // No window manager: the window lies where the program puts it, at its own size.
-    x_ = std::make_unique<e2e::XSession>(std::vector<std::string>{},
-                                         std::to_string(kDesktopW) + "x" + std::to_string(kDesktopH) + "x24");
+    x_ = std::make_unique<e2e::XSession>(
+        std::vector<std::string>{},
+        std::to_string(kDesktopW) + "x" + std::to_string(kDesktopH) + "x" + std::to_string(GetParam()));
     ASSERT_TRUE(x_->ok()) << x_->error();
   }
 
@@ -201,7 +204,12 @@ class SignquizWindow : public ::testing::Test {
     return cells;
   }
 
-  std::string name() const { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+  // The test's name and its depth, for file names: "Name-Depth16".
+  std::string name() const {
+    std::string n = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(n.begin(), n.end(), '/', '-');
+    return n;
+  }
 
   std::unique_ptr<e2e::XSession> x_;
   e2e::Child quiz_;
@@ -244,7 +252,7 @@ pc::headless::Rgb headless_closing_screen(bool data_file) {
 // The window's class, instance and class alike, is the ID of the desktop entry
 // that launches it, which the entry names as its StartupWMClass: a desktop then
 // shows the window under its launcher's name and icon.
-TEST_F(SignquizWindow, ItsClassIsItsDesktopEntrysID) {
+TEST_P(SignquizWindow, ItsClassIsItsDesktopEntrysID) {
   start_quiz(kBuild);
   const fs::path entry = DESKTOP_ENTRY;
   const std::string id = entry.stem().string();
@@ -254,7 +262,7 @@ TEST_F(SignquizWindow, ItsClassIsItsDesktopEntrysID) {
 
 // F2, F1, Space, then Enter for each of the 20 questions as it comes; the score
 // box; Escape; the closing screen; a key; the program ends with status 0.
-TEST_F(SignquizWindow, WholeKeyboardTestThenTheClosingScreen) {
+TEST_P(SignquizWindow, WholeKeyboardTestThenTheClosingScreen) {
   start_quiz(kBuild);  // the build's own VELOQUIZ.GEN
   ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu")) << "control menu";
   key("F2");
@@ -284,7 +292,7 @@ TEST_F(SignquizWindow, WholeKeyboardTestThenTheClosingScreen) {
 
 // Mouse control: the instructions box closes on a click, and a click on a sign
 // picture is judged.
-TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
+TEST_P(SignquizWindow, MouseClickOnASignPictureIsJudged) {
   TempDir dir;
   dir.write("VELOQUIZ.GEN", fixture_sign_data());
   start_quiz(dir.path());
@@ -329,7 +337,7 @@ TEST_F(SignquizWindow, MouseClickOnASignPictureIsJudged) {
 // Ctrl+F12 is the window's: it writes the picture, exactly as the window shows
 // it, into the pictures folder (the home folder when none is set up), says
 // where in the title for a while, and the program never sees the key.
-TEST_F(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
+TEST_P(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
   TempDir home;
   start_quiz(kBuild, {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + (home.path() / ".config").string()});
   ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
@@ -357,8 +365,11 @@ TEST_F(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
   ASSERT_EQ(png->width, r.width_px);
   ASSERT_EQ(png->height, r.height_px);
   int differ = 0;
+  // The picture is the program's own colours; the window shows them at the
+  // display's depth.
   for (int y = 0; y < png->height; ++y)
-    for (int x = 0; x < png->width; ++x) differ += png->at(x, y) != shown->at(win_x_ + r.x_px + x, win_y_ + r.y_px + y);
+    for (int x = 0; x < png->width; ++x)
+      differ += shown->quantised(png->at(x, y)) != shown->at(win_x_ + r.x_px + x, win_y_ + r.y_px + y);
   EXPECT_EQ(differ, 0) << "pixels that differ from the window's";
   // Still at the control menu, which the key did not reach; the title comes back.
   EXPECT_TRUE(control_menu(*graphics(kStandard)));
@@ -372,7 +383,7 @@ TEST_F(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
 
 // At the user's file size limit a save says why it failed, in the title, and the
 // quiz goes on: the limit's signal for our own write ends nothing.
-TEST_F(SignquizWindow, CtrlF12AtTheFileSizeLimitSaysSoAndTheQuizGoesOn) {
+TEST_P(SignquizWindow, CtrlF12AtTheFileSizeLimitSaysSoAndTheQuizGoesOn) {
   TempDir home;
   start_quiz(kBuild, {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + (home.path() / ".config").string()}, "-f 8");
   ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
@@ -397,7 +408,7 @@ TEST_F(SignquizWindow, CtrlF12AtTheFileSizeLimitSaysSoAndTheQuizGoesOn) {
 
 // Without VELOQUIZ.GEN the closing screen says so on its last row, standard error
 // says so too, and the program ends with status 1.
-TEST_F(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
+TEST_P(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
   TempDir empty;
   // Only there: the build folder beside the program holds the file.
   start_quiz(empty.path(), {"ROAD_QUIZZES_DATA=" + empty.path().string()});
@@ -413,5 +424,10 @@ TEST_F(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
   EXPECT_NE(stderr_.find("signquiz: VELOQUIZ.GEN looked for in: " + empty.path().string() + "\n"), std::string::npos)
       << stderr_;
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, SignquizWindow, ::testing::Values(24, 16),
+                         [](const ::testing::TestParamInfo<int>& depth) {
+                           return "Depth" + std::to_string(depth.param);
+                         });
 
 }  // namespace
