@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,15 @@ bool choose_drivers_for_named_displays() {
   return true;
 }
 
+// Whether SDL tries its X11 driver first: the drivers chosen above, or the
+// user's, name it first; with none chosen, SDL's own order has it first where
+// the environment names an X display.
+bool x11_tried_first() {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (chosen == nullptr) return hosts::set_in_environment("DISPLAY");
+  return SDL_strncasecmp(chosen, "x11", 3) == 0;
+}
+
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no display
 // answers; a quiz in a window nobody can see would wait for ever. With the
 // drivers chosen above that happens only where SDL has neither x11 nor wayland;
@@ -472,10 +482,14 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
   // keyboard starts, and Xlib's own method then reads and parses the locale's
   // whole table of compose sequences: two thirds of all a start does. That one
   // opening is given an empty table, unless the user names one; keys and their
-  // layouts come from XKB as before.
+  // layouts come from XKB as before. Only where X is tried first: under Wayland
+  // xkbcommon reads the table as the keyboard's keymap comes, which may be
+  // while SDL starts, and takes /dev/null for a broken table, saying so on
+  // standard error.
   int started = 0;
   {
-    const hosts::DefaultForAWhile no_compose_table("XCOMPOSEFILE", "/dev/null");
+    std::optional<hosts::DefaultForAWhile> no_compose_table;
+    if (x11_tried_first()) no_compose_table.emplace("XCOMPOSEFILE", "/dev/null");
     started = SDL_Init(SDL_INIT_VIDEO);
   }
   if (started != 0) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hosts/headless/headless.h"
+#include "tests/e2e/support/wayland_session.h"
 #include "tests/e2e/support/x_session.h"
 
 namespace {
@@ -126,15 +127,10 @@ void save_window_png(const Shot& shot, const Geometry& g, const std::string& nam
   pc::headless::write_png(dir / (name + ".png"), img);
 }
 
-// Each test runs on a display of 24 bits a pixel and on one of 16, whose
-// framebuffer holds no 0xRRGGBB words.
-class WindowTest : public ::testing::TestWithParam<int> {
+// What the probe says, line by line, every line read kept.
+class ProbeLines {
  protected:
-  void SetUp() override {
-    if (!x_.ok()) FAIL() << x_.error();
-  }
-
-  // Reads the probe's lines until `line` comes; every line read is kept.
+  // Reads the probe's lines until `line` comes.
   bool expect_line(const std::string& line, std::chrono::milliseconds within = 10s) {
     const auto deadline = Clock::now() + within;
     while (auto got = probe_.read_line(deadline)) {
@@ -159,6 +155,18 @@ class WindowTest : public ::testing::TestWithParam<int> {
     failure << "; it said:";
     for (const std::string& s : seen_) failure << " [" << s << "]";
     return failure;
+  }
+
+  Child probe_;
+  std::vector<std::string> seen_;
+};
+
+// Each test runs on a display of 24 bits a pixel and on one of 16, whose
+// framebuffer holds no 0xRRGGBB words.
+class WindowTest : public ProbeLines, public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!x_.ok()) FAIL() << x_.error();
   }
 
   bool said_since(std::size_t from, const std::string& line) const {
@@ -259,9 +267,7 @@ class WindowTest : public ::testing::TestWithParam<int> {
   }
 
   XSession x_{{"openbox"}, "1280x1024x" + std::to_string(GetParam())};
-  Child probe_;
   std::string window_;
-  std::vector<std::string> seen_;
 };
 
 TEST_P(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithStatusZero) {
@@ -420,6 +426,110 @@ TEST_P(WindowTest, ShowsBothScreensAtFourByThreeTakesKeysAndMouseAndClosesWithSt
 INSTANTIATE_TEST_SUITE_P(Depths, WindowTest, ::testing::Values(24, 16), [](const ::testing::TestParamInfo<int>& depth) {
   return "Depth" + std::to_string(depth.param);
 });
+
+// Under Wayland, started as a Wayland session starts a program: WAYLAND_DISPLAY
+// set, neither DISPLAY nor SDL_VIDEODRIVER. The window reaches the compositor
+// itself (its toplevel is in the compositor's protocol stream), shows both
+// screens exactly where the compositor makes it fill the output, takes keys
+// and the mouse, and the program says nothing on standard error.
+class WindowOnWayland : public ProbeLines, public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!weston_.ok()) FAIL() << weston_.error();
+  }
+
+  void xdo(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    ASSERT_TRUE(weston_.x().run(args)) << args[1] << " failed";
+  }
+
+  // Screenshots of the output until it shows `screen` right; the last is kept.
+  std::string shows(const Screen& screen, const std::string& name) {
+    const Geometry output{0, 0, kWidth, kHeight};
+    std::string why = "no screenshot";
+    const auto deadline = Clock::now() + 60s;
+    do {
+      if (const auto shot = weston_.screenshot()) {
+        why = check_picture(*shot, output, screen);
+        if (why.empty() || Clock::now() + 200ms >= deadline) {
+          save_window_png(*shot, output, name + "-wayland");
+          if (why.empty()) return why;
+        }
+      }
+      std::this_thread::sleep_for(200ms);
+    } while (Clock::now() < deadline);
+    return why;
+  }
+
+  // Not 4:3, so that the picture has bars.
+  static constexpr int kWidth = 1280, kHeight = 800;
+  e2e::WestonSession weston_{kWidth, kHeight};
+};
+
+TEST_F(WindowOnWayland, ReachesTheCompositorShowsBothScreensAndTakesKeysAndMouse) {
+  probe_ = Child({PROBE_PATH}, weston_.client_env());
+  ASSERT_TRUE(expect_line("reset FFFF", 60s)) << probe_.read_all_stderr();
+  ASSERT_TRUE(expect_line("graphics")) << probe_.read_all_stderr();
+  EXPECT_TRUE(weston_.request("xdg_toplevel@")) << "no toplevel asked of the compositor";
+  EXPECT_EQ(shows(kGraphics, "graphics"), "");
+
+  // The pointer through the picture: a 4:3 picture 1067 wide in the middle.
+  const Box b = [&] {
+    const auto shot = weston_.screenshot();
+    return shot ? picture_box(*shot, Geometry{0, 0, kWidth, kHeight}) : Box{};
+  }();
+  ASSERT_EQ(b.height(), kHeight);
+  xdo({"mousemove", std::to_string(b.x0), std::to_string(b.y0)});
+  EXPECT_TRUE(expect_lines({"mouse 0 0 0"}));
+  xdo({"mousemove", std::to_string(b.x1 - 1), std::to_string(b.y1 - 1)});
+  EXPECT_TRUE(expect_lines({"mouse 639 349 0"}));
+  xdo({"click", "1"});
+  EXPECT_TRUE(expect_lines({"mouse 639 349 1", "mouse 639 349 0"}));
+
+  xdo({"key", "y"});
+  EXPECT_TRUE(expect_lines({"port 0015", "key 1579", "port 0095"}));
+  xdo({"key", "shift+n", "Escape", "F1"});
+  EXPECT_TRUE(expect_lines({"key 314E", "key 011B", "key 3B00"}));
+  xdo({"key", "Return"});
+  EXPECT_TRUE(expect_lines({"key 1C0D", "text"}));
+  EXPECT_EQ(shows(kText, "text"), "");
+  EXPECT_EQ(probe_.read_all_stderr(), "");
+}
+
+// On Wayland each quiz's app id is the ID of the desktop entry that starts it,
+// as its class is on X: a desktop then shows the window under its launcher's
+// name and icon. Neither says anything on standard error.
+TEST(QuizzesOnWayland, TheirAppIdIsTheirDesktopEntrysID) {
+  for (const std::string program : {"signquiz", "rulequiz"}) {
+    SCOPED_TRACE(program);
+    e2e::WestonSession weston(1280, 800);
+    ASSERT_TRUE(weston.ok()) << weston.error();
+    // Started in the build folder, where the rules quiz finds its screens.
+    Child quiz({std::string(BUILD_DIR) + "/" + program}, weston.client_env(), true, BUILD_DIR);
+    const std::filesystem::path entry = std::string(DESKTOP_DIR) + "/" + QUIZ_APP_ID_PREFIX "." + program + ".desktop";
+    ASSERT_TRUE(std::filesystem::exists(entry)) << entry;
+    const std::string id = entry.stem().string();
+    const auto asked = weston.request(".set_app_id(");
+    ASSERT_TRUE(asked) << "no app id asked for: " << quiz.read_all_stderr();
+    EXPECT_NE(asked->find(".set_app_id(\"" + id + "\")"), std::string::npos) << *asked;
+    // Its title comes with it: the window is up.
+    EXPECT_TRUE(weston.request(".set_title("));
+    EXPECT_EQ(quiz.read_all_stderr(), "");
+  }
+}
+
+// Where both displays are named, as in a Wayland session that runs Xwayland,
+// SDL's own order stands: the window opens on X, where the compositor of the
+// session draws its frame, whatever the libraries for drawing one under
+// Wayland that the machine lacks. (SDL_VIDEODRIVER=wayland chooses Wayland.)
+TEST(WindowOnBothDisplays, OpensOnX) {
+  e2e::WestonSession weston(1280, 800);
+  ASSERT_TRUE(weston.ok()) << weston.error();
+  std::vector<std::string> env = weston.client_env();
+  env.push_back("DISPLAY=" + weston.x().display());
+  Child probe({PROBE_PATH}, env);
+  EXPECT_TRUE(weston.x().visible_window("^window probe$")) << probe.read_all_stderr();
+}
 
 TEST(WindowWithoutDisplay, EndsWithStatusOneAndSaysWhy) {
   Child probe({PROBE_PATH}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
