@@ -93,16 +93,101 @@ void Machine::key_event(std::uint8_t scan_code, bool pressed, std::uint16_t key_
   ++input_epoch;
 }
 
-void Machine::mouse_move_to(int x, int y) {
-  if (x < mouse.min_x) x = mouse.min_x;
-  if (x > mouse.max_x) x = mouse.max_x;
-  if (y < mouse.min_y) y = mouse.min_y;
-  if (y > mouse.max_y) y = mouse.max_y;
-  mouse.motion_x += x - mouse.x;
-  mouse.motion_y += y - mouse.y;
-  mouse.x = x;
-  mouse.y = y;
+namespace {
+
+// The report the host delivered last: the held one at the back, or what the
+// driver gives out when none is held.
+MouseDevice::Report last_delivered(const MouseDevice& d) {
+  if (d.held_count > 0) return d.held[static_cast<std::size_t>(d.held_count - 1)];
+  return {d.x, d.y, d.buttons, false};
+}
+
+}  // namespace
+
+bool Machine::mouse_move_to(int x, int y) {
+  x = std::clamp(x, mouse.min_x, mouse.max_x);
+  y = std::clamp(y, mouse.min_y, mouse.max_y);
   ++input_epoch;
+  const MouseDevice::Report last = last_delivered(mouse);
+  if (x == last.x && y == last.y) return false;
+  moved_in_poll_ = polls_;
+  const int n = mouse.held_count;
+  const int buttons_before = n > 1 ? mouse.held[static_cast<std::size_t>(n - 2)].buttons : mouse.buttons;
+  if (n > 0 && last.buttons == buttons_before) {
+    // The last one held is a move alone: this one takes its place.
+    mouse.held[static_cast<std::size_t>(n - 1)] = {x, y, last.buttons, false};
+  } else {
+    hold({x, y, last.buttons, false});
+  }
+  mouse_catch_up();
+  return true;
+}
+
+void Machine::mouse_buttons(int buttons) {
+  buttons &= 7;
+  ++input_epoch;
+  const MouseDevice::Report last = last_delivered(mouse);
+  if (buttons == last.buttons) return;
+  for (int b = 0; b < 3; ++b) {
+    const int bit = 1 << b;
+    const auto i = static_cast<std::size_t>(b);
+    if ((buttons & bit) && !(last.buttons & bit)) {
+      ++mouse.press_count[i];
+      mouse.press_x[i] = last.x;
+      mouse.press_y[i] = last.y;
+    } else if (!(buttons & bit) && (last.buttons & bit)) {
+      ++mouse.release_count[i];
+      mouse.release_x[i] = last.x;
+      mouse.release_y[i] = last.y;
+    }
+  }
+  // Delivered in the same wait as the move that brought it there: the pointer
+  // jumped to the place, with no poll between.
+  hold({last.x, last.y, buttons, moved_in_poll_ == polls_});
+  mouse_catch_up();
+}
+
+void Machine::hold(const MouseDevice::Report& r) {
+  if (mouse.held_count == MouseDevice::kReportsHeld) {
+    // A program that never asks (it is driven by the keys) would hold reports
+    // for ever: the oldest is given out untold.
+    mouse.place_untold = mouse.buttons_untold = false;
+    give_out_first_held();
+  }
+  mouse.held[static_cast<std::size_t>(mouse.held_count++)] = r;
+}
+
+void Machine::give_out_first_held() {
+  const MouseDevice::Report r = mouse.held[0];
+  std::copy(mouse.held.begin() + 1, mouse.held.begin() + mouse.held_count, mouse.held.begin());
+  --mouse.held_count;
+  const int x = std::clamp(r.x, mouse.min_x, mouse.max_x);
+  const int y = std::clamp(r.y, mouse.min_y, mouse.max_y);
+  if (x != mouse.x || y != mouse.y) {
+    mouse.motion_x += x - mouse.x;
+    mouse.motion_y += y - mouse.y;
+    mouse.x = x;
+    mouse.y = y;
+    mouse.place_untold = true;
+  }
+  if (r.buttons != mouse.buttons) {
+    mouse.buttons = r.buttons;
+    if (r.jumped) mouse.buttons_untold = true;
+  }
+  ++input_epoch;  // something new for the program: it is not idle
+}
+
+void Machine::mouse_catch_up() {
+  while (mouse.held_count > 0 && !mouse.buttons_untold) {
+    const MouseDevice::Report& r = mouse.held[0];
+    if (r.jumped && mouse.place_untold) break;
+    give_out_first_held();
+  }
+}
+
+void Machine::mouse_give_out_all() {
+  while (mouse.held_count > 0) give_out_first_held();
+  mouse.place_untold = mouse.buttons_untold = false;
 }
 
 void Machine::graphics_rows_changed(int top, int bottom) { graphics_rows_changed(top, bottom, 0, kScreenWidthPx - 1); }
@@ -154,24 +239,6 @@ Machine::Written Machine::graphics_columns_written_since(int y, std::uint64_t ve
   return known(written_columns_[static_cast<std::size_t>(y)], version, kScreenWidthPx);
 }
 
-void Machine::mouse_buttons(int buttons) {
-  for (int b = 0; b < 3; ++b) {
-    const int bit = 1 << b;
-    const auto i = static_cast<std::size_t>(b);
-    if ((buttons & bit) && !(mouse.buttons & bit)) {
-      ++mouse.press_count[i];
-      mouse.press_x[i] = mouse.x;
-      mouse.press_y[i] = mouse.y;
-    } else if (!(buttons & bit) && (mouse.buttons & bit)) {
-      ++mouse.release_count[i];
-      mouse.release_x[i] = mouse.x;
-      mouse.release_y[i] = mouse.y;
-    }
-  }
-  mouse.buttons = buttons & 7;
-  ++input_epoch;
-}
-
 std::size_t Machine::far_bytes_in_use() const {
   std::size_t total = 0;
   for (const FarBlock& b : far_blocks) total += b.size;
@@ -181,6 +248,7 @@ std::size_t Machine::far_bytes_in_use() const {
 HostTime Machine::now() const { return host_ != nullptr ? host_->now() : HostTime{}; }
 
 void Machine::poll(Poll kind) {
+  ++polls_;
   if (host_ == nullptr) return;
   if (picture_version != presented_version_) {
     presented_version_ = picture_version;

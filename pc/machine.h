@@ -81,6 +81,21 @@ struct MouseDevice {
   std::array<int, 3> press_x{}, press_y{}, release_x{}, release_y{};
   int speed_x = 50, speed_y = 50, double_speed = 50;
   int page = 0;
+  // What the host delivered that the driver has not given out yet, in order. A
+  // real mouse cannot jump: it is pushed to a place, and the program's polls
+  // see it there before a button goes down. A finger, a pen or a press with no
+  // move before it lands at once, move and press delivered together; such a
+  // change of the buttons ("jumped") is held until an answer has told the place
+  // it happened at, and what follows it until an answer has told the change.
+  struct Report {
+    int x = 0, y = 0, buttons = 0;
+    bool jumped = false;
+  };
+  static constexpr int kReportsHeld = 16;
+  std::array<Report, kReportsHeld> held{};
+  int held_count = 0;
+  bool place_untold = false;  // x, y moved since an answer last told them (or the motion)
+  bool buttons_untold = false;  // a jumped change given out that no answer has told yet
 };
 
 // The generator of the C standard's example, 16-bit seed.
@@ -157,9 +172,19 @@ class Machine {
   // that word in the BIOS buffer (dropped when the buffer is full); port 60h sees
   // every press and release.
   void key_event(std::uint8_t scan_code, bool pressed, std::uint16_t key_word);
-  // Mouse moved to (x, y) in screen pixels; motion counters grow by the change.
-  void mouse_move_to(int x, int y);
+  // Mouse moved to (x, y) in screen pixels (kept inside the driver's limits);
+  // motion counters grow by the change once the driver gives it out. False when
+  // that is where the host last put it: nothing was delivered.
+  bool mouse_move_to(int x, int y);
+  // The buttons now held (bit 0 left, bit 1 right, bit 2 middle). The press and
+  // release counts take it at once, at the place last delivered.
   void mouse_buttons(int buttons);
+  // Gives out what the host delivered as far as the driver's answers so far
+  // allow (see MouseDevice::held). The driver calls it around each answer.
+  void mouse_catch_up();
+  // Gives out everything held: for an answer that tells where each press and
+  // release happened.
+  void mouse_give_out_all();
 
   // Called by every polling service: presents a changed picture, and when nothing
   // has changed for the program for a while, blocks in the host until the next
@@ -200,6 +225,12 @@ class Machine {
   std::uint64_t input_epoch = 0;  // bumped by every input event
 
  private:
+  void hold(const MouseDevice::Report& r);
+  // Gives out the first report held, its place and its buttons.
+  void give_out_first_held();
+  std::uint64_t polls_ = 0;  // calls of poll(): a host's wait happens inside one
+  std::uint64_t moved_in_poll_ = ~std::uint64_t{0};  // the poll in which the host last moved the mouse
+
   Host* host_ = nullptr;
   std::uint64_t presented_version_ = 0;
   // What was written since `since`, gathered from the first write after the

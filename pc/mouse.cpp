@@ -23,6 +23,11 @@ void reset(MouseDevice& d) {
   d.release_count.fill(0);
   d.speed_x = d.speed_y = d.double_speed = 50;
   d.page = 0;
+  // It starts again from the middle with the buttons as they are now: what it
+  // held back is not given out any more.
+  if (d.held_count > 0) d.buttons = d.held[static_cast<std::size_t>(d.held_count - 1)].buttons;
+  d.held_count = 0;
+  d.place_untold = d.buttons_untold = false;
 }
 
 int button_index(std::uint16_t bx) { return std::clamp(signed_word(bx), 0, 2); }
@@ -39,8 +44,10 @@ void int33(Registers& r) {
     if (fn == 0) r.ax = 0;
     return;
   }
-  // Every answer reflects what the host has delivered so far.
+  // Every answer reflects what the host has delivered so far, as far as the
+  // answers before it let the driver give it out (MouseDevice::held).
   m.poll(Machine::Poll::Input);
+  m.mouse_catch_up();
   switch (fn) {
     case 0:  // reset and status
       reset(d);
@@ -54,12 +61,16 @@ void int33(Registers& r) {
       r.bx = word(d.buttons);
       r.cx = word(d.x);
       r.dx = word(d.y);
+      d.place_untold = d.buttons_untold = false;
       break;
     case 4:  // set position
       d.x = std::clamp(signed_word(r.cx), d.min_x, d.max_x);
       d.y = std::clamp(signed_word(r.dx), d.min_y, d.max_y);
+      d.place_untold = false;
       break;
     case 5: {  // press information
+      // The place of each comes with it: nothing needs holding back.
+      m.mouse_give_out_all();
       const auto i = static_cast<std::size_t>(button_index(r.bx));
       r.ax = word(d.buttons);
       r.bx = word(d.press_count[i]);
@@ -69,6 +80,8 @@ void int33(Registers& r) {
       break;
     }
     case 6: {  // release information
+      // The place of each comes with it: nothing needs holding back.
+      m.mouse_give_out_all();
       const auto i = static_cast<std::size_t>(button_index(r.bx));
       r.ax = word(d.buttons);
       r.bx = word(d.release_count[i]);
@@ -94,6 +107,7 @@ void int33(Registers& r) {
       r.cx = word(d.motion_x);
       r.dx = word(d.motion_y);
       d.motion_x = d.motion_y = 0;
+      d.place_untold = false;
       break;
     case 26:
       d.speed_x = signed_word(r.bx);
@@ -114,6 +128,8 @@ void int33(Registers& r) {
       break;
     default: break;
   }
+  // What this answer told lets more through, ready for the next.
+  m.mouse_catch_up();
 }
 
 }  // namespace pc

@@ -109,6 +109,16 @@ HeadlessHost& HeadlessHost::click(int buttons) {
   return mouse_buttons(0);
 }
 
+HeadlessHost& HeadlessHost::tap(int x, int y, int buttons) {
+  mouse_to(x, y);
+  Event press;
+  press.kind = Event::Kind::MouseButtons;
+  press.at_tick = -2;  // with the move
+  press.buttons = buttons;
+  push(std::move(press));
+  return mouse_buttons(0);
+}
+
 HeadlessHost& HeadlessHost::call(std::function<void(Machine&)> fn, std::int64_t tick) {
   Event e;
   e.kind = Event::Kind::Call;

@@ -49,6 +49,9 @@ class HeadlessHost : public Host {
   HeadlessHost& mouse_to(int x, int y, std::int64_t tick = -1);
   HeadlessHost& mouse_buttons(int buttons, std::int64_t tick = -1);
   HeadlessHost& click(int buttons = 1);  // press then release, at two input waits
+  // A press that lands at (x, y) with no move before it, as a finger or a pen
+  // gives one: the move and the press in one wait, the release at the next.
+  HeadlessHost& tap(int x, int y, int buttons = 1);
   HeadlessHost& call(std::function<void(Machine&)> fn, std::int64_t tick = -1);
   HeadlessHost& push(Event e);
 

@@ -332,10 +332,7 @@ class PageHost final : public Host {
     }
     const Point p = window_to_screen({x, y}, points_, drawable_);
     Delivered got = Delivered::Nothing;
-    if (p.x != m.mouse.x || p.y != m.mouse.y) {
-      m.mouse_move_to(p.x, p.y);
-      got = Delivered::Motion;
-    }
+    if (m.mouse_move_to(p.x, p.y)) got = Delivered::Motion;
     if (buttons_changed && buttons != buttons_) {
       buttons_ = buttons;
       m.mouse_buttons(buttons_);

@@ -352,9 +352,7 @@ class WindowHost final : public Host {
       case SDL_MOUSEMOTION: {
         show_system_pointer(!(m.mode == VideoMode::Ega640x350 && is_over_picture(e.motion.x, e.motion.y)));
         const Point p = to_screen(e.motion.x, e.motion.y);
-        if (p.x == m.mouse.x && p.y == m.mouse.y) return Delivered::Nothing;
-        m.mouse_move_to(p.x, p.y);
-        return Delivered::Motion;
+        return m.mouse_move_to(p.x, p.y) ? Delivered::Motion : Delivered::Nothing;
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -364,7 +362,7 @@ class WindowHost final : public Host {
         if (e.button.button == SDL_BUTTON_MIDDLE) bit = 4;
         if (bit == 0) return Delivered::Nothing;
         const Point p = to_screen(e.button.x, e.button.y);
-        if (p.x != m.mouse.x || p.y != m.mouse.y) m.mouse_move_to(p.x, p.y);
+        m.mouse_move_to(p.x, p.y);
         buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
         m.mouse_buttons(buttons_);
         return Delivered::Discrete;

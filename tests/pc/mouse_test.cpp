@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "hosts/headless/headless.h"
 #include "pc/mouse.h"
 
@@ -91,6 +94,86 @@ TEST(MouseDriver, PressAndReleaseCountsPerButton) {
   EXPECT_EQ(press.ax, 2);
   EXPECT_EQ(release.bx, 1);
   EXPECT_EQ(again.bx, 0);
+}
+
+// A press that jumps (a finger, a pen: the move and the press delivered in one
+// go, with no poll between) is seen only once an answer has told the place it
+// landed at; a tap's release only once an answer has told the press. A press
+// where the pointer already is, or after a move the program could have seen,
+// is seen at once. `-1`: that register is not looked at.
+TEST(MouseDriver, PressThatJumpsIsSeenAfterItsPlace) {
+  struct Call {
+    std::uint16_t fn;
+    int ax, bx, cx, dx;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Machine&)> deliver;
+    std::vector<Call> calls;
+  } cases[] = {
+      {"jump_then_press",
+       [](Machine& m) {
+         m.mouse_move_to(100, 50);
+         m.mouse_buttons(1);
+       },
+       {{3, -1, 0, 100, 50}, {3, -1, 1, 100, 50}}},
+      {"the_sign_quiz_order_buttons_motion_position",
+       [](Machine& m) {
+         m.mouse_move_to(100, 50);
+         m.mouse_buttons(1);
+       },
+       {{3, -1, 0, 100, 50}, {11, -1, -1, 100 - 320, 50 - 175}, {3, -1, 1, 100, 50}}},
+      {"told_by_the_motion_query",
+       [](Machine& m) {
+         m.mouse_move_to(100, 50);
+         m.mouse_buttons(1);
+       },
+       {{11, -1, -1, 100 - 320, 50 - 175}, {3, -1, 1, 100, 50}}},
+      {"a_tap_that_jumps_is_seen_once",
+       [](Machine& m) {
+         m.mouse_move_to(100, 50);
+         m.mouse_buttons(1);
+         m.mouse_buttons(0);
+       },
+       {{3, -1, 0, 100, 50}, {3, -1, 1, 100, 50}, {3, -1, 0, 100, 50}}},
+      {"press_where_the_pointer_is", [](Machine& m) { m.mouse_buttons(1); }, {{3, -1, 1, 320, 175}}},
+      {"press_after_a_poll_since_the_move",
+       [](Machine& m) {
+         m.mouse_move_to(100, 50);
+         m.poll(Machine::Poll::Clock);
+         m.mouse_buttons(1);
+       },
+       {{3, -1, 1, 100, 50}}},
+      {"press_information_comes_whole",
+       [](Machine& m) {
+         m.mouse_move_to(100, 50);
+         m.mouse_buttons(1);
+       },
+       {{5, 1, 1, 100, 50}, {3, -1, 1, 100, 50}}},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    headless::HeadlessHost host;
+    std::vector<Registers> got;
+    headless::run_body(m, host, [&] {
+      call(0);
+      c.deliver(machine());
+      for (const Call& k : c.calls) got.push_back(call(k.fn));
+      return 0;
+    });
+    ASSERT_EQ(got.size(), c.calls.size()) << c.name;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const Call& k = c.calls[i];
+      const int regs[] = {got[i].ax, got[i].bx, static_cast<std::int16_t>(got[i].cx),
+                          static_cast<std::int16_t>(got[i].dx)};
+      const int want[] = {k.ax, k.bx, k.cx, k.dx};
+      for (int r = 0; r < 4; ++r) {
+        if (want[r] == -1) continue;
+        EXPECT_EQ(regs[r], want[r]) << c.name << ", call " << i << ", register "
+                                    << "abcd"[r] << "x";
+      }
+    }
+  }
 }
 
 }  // namespace

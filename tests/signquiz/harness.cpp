@@ -212,6 +212,18 @@ void answer_by_mouse(Quiz& q, int count, Where where, std::function<void()> afte
   });
 }
 
+void answer_by_taps(Quiz& q, int count, Where where, std::function<void()> after) {
+  if (count <= 0) {
+    after();
+    return;
+  }
+  q.at_input([&q, count, where, after](pc::Machine&) {
+    const Point p = where(signquiz::state());
+    q.host.tap(p.x, p.y);
+    answer_by_taps(q, count - 1, where, after);
+  });
+}
+
 Where on_lattice(Pick pick) {
   return [pick](const signquiz::ProgramState& s) { return lattice_point(s.test_kind, pick(s)); };
 }

@@ -132,6 +132,8 @@ void answer_by_keys(Quiz& q, int count, Pick pick, std::function<void()> after, 
 // Likewise with the mouse: it is moved to the point `where` names, then clicked.
 using Where = std::function<Point(const signquiz::ProgramState&)>;
 void answer_by_mouse(Quiz& q, int count, Where where, std::function<void()> after, Look just_before = nullptr);
+// Likewise with taps: each lands on its point with no move before it.
+void answer_by_taps(Quiz& q, int count, Where where, std::function<void()> after);
 // The lattice point of the position `pick` names.
 Where on_lattice(Pick pick);
 int correct_position(const signquiz::ProgramState& s);

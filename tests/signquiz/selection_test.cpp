@@ -291,6 +291,31 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"list_column_3_is_refused", TestKind::MatchDescription, {600, 280}, -1}),
     [](const ::testing::TestParamInfo<MappingCase>& i) { return std::string(i.param.name); });
 
+// A finger, a pen or a touch screen lands where it likes: the move and the press
+// come in one go. Each press is judged where it lands, on both boards, though the
+// program looks at the buttons before it looks for a move.
+TEST(MouseSelection, PressesThatJumpAreJudgedWhereTheyLand) {
+  for (const TestKind kind : {TestKind::MatchSign, TestKind::MatchDescription}) {
+    Quiz q;
+    start_mouse_test(q, kind);
+    std::vector<int> asked, chosen;
+    answer_by_taps(
+        q, 20,
+        [&](const signquiz::ProgramState& s) {
+          if (!asked.empty()) chosen.push_back(s.chosen_answer);
+          asked.push_back(correct_position(s));
+          return lattice_point(kind, asked.back());
+        },
+        [&] {
+          q.at_input([&](pc::Machine&) { chosen.push_back(signquiz::state().chosen_answer); });
+          q.keys({kEscape, kSpace});
+        });
+    ASSERT_EQ(q.run(), 0);
+    EXPECT_EQ(chosen, asked) << kind_name(kind);
+    EXPECT_EQ(signquiz::state().score, 20) << kind_name(kind);
+  }
+}
+
 // A held button over a refused place freezes the pointer; moving with the button
 // down takes nothing; after the release the pointer follows again.
 TEST(MouseSelection, HeldButtonFreezesThePointerAndMovingWithItTakesNothing) {

@@ -23,6 +23,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/picture/view.h"
 #include "pc/render.h"
+#include "signquiz/signs/catalogue.h"
 #include "tests/e2e/support/x_session.h"
 #include "tests/signquiz/harness.h"
 
@@ -99,15 +100,26 @@ class SignquizWindow : public ::testing::TestWithParam<int> {
   void key(const std::string& name) { x_->run({"xdotool", "key", name}); }
   void click() { x_->run({"xdotool", "click", "1"}); }
 
-  // Moves the mouse onto screen pixel (x, y) of the quiz, through the host's own
-  // mapping (which the point must survive on the way back).
-  void mouse_onto(int x, int y) {
+  // The window's pixel over screen pixel (x, y) of the quiz, through the host's
+  // own mapping (which the point must survive on the way back).
+  std::vector<std::string> window_point(int x, int y) {
     const pc::picture::Rect r = pc::picture::picture_rect({win_w_, win_h_});
     const int wx = r.x_px + static_cast<int>((x + 0.5) * r.width_px / pc::kScreenWidthPx);
     const int wy = r.y_px + static_cast<int>((y + 0.5) * r.height_px / pc::kScreenHeightPx);
     const pc::picture::Point back = pc::picture::window_to_screen({wx, wy}, {win_w_, win_h_}, {win_w_, win_h_});
-    ASSERT_EQ(back, (pc::picture::Point{x, y}));
-    x_->run({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy)});
+    EXPECT_EQ(back, (pc::picture::Point{x, y}));
+    return {std::to_string(wx), std::to_string(wy)};
+  }
+  // Moves the mouse onto screen pixel (x, y) of the quiz.
+  void mouse_onto(int x, int y) {
+    const std::vector<std::string> at = window_point(x, y);
+    x_->run({"xdotool", "mousemove", "--window", window_, at[0], at[1]});
+  }
+  // Moves the mouse there and presses at once, in one command: the press comes
+  // with the jump, as from a touch screen or a pen.
+  void jump_and_click(int x, int y) {
+    const std::vector<std::string> at = window_point(x, y);
+    x_->run({"xdotool", "mousemove", "--window", window_, at[0], at[1], "click", "1"});
   }
 
   // The window's picture sampled back to the quiz's pixels: (x + 1/2, y + 1/2) of
@@ -327,6 +339,57 @@ TEST_P(SignquizWindow, MouseClickOnASignPictureIsJudged) {
   EXPECT_TRUE(judged) << "no CORRECT or WRONG after the click";
   EXPECT_TRUE(wait_for(
       kDuringTest, [](const pc::Machine& m) { return question_number(m) == 2; }, kSeen, "second-question"));
+  key("Escape");
+  int off = -1;
+  EXPECT_TRUE(wait_for_text(headless_closing_screen(true), kSeen, "closing-screen", &off)) << off << " cells differ";
+  key("space");
+  EXPECT_EQ(quiz_exit(kSeen), 0);
+}
+
+// Presses that jump: each question answered by moving onto the right sign and
+// pressing in one go, with no move the program could see before the press. Every
+// one is judged where it lands: the score is 20 out of 20.
+TEST_F(SignquizWindow, PressesThatJumpAreJudgedWhereTheyLand) {
+  TempDir dir;
+  dir.write("VELOQUIZ.GEN", fixture_sign_data());
+  start_quiz(dir.path());
+  ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
+  key("F1");
+  ASSERT_TRUE(wait_for(kStandard, test_menu, kSeen, "test-menu"));
+  key("F1");
+  ASSERT_TRUE(wait_for(kDuringTest, instructions, kSeen, "instructions"));
+  // The box takes a press only 18 ticks after it opened: one held down from now
+  // on closes it then, and the first question follows its release.
+  x_->run({"xdotool", "mousedown", "1"});
+  const bool closed = wait_for(
+      kDuringTest, [](const pc::Machine& m) { return !instructions(m); }, kSeen, "closed");
+  x_->run({"xdotool", "mouseup", "1"});
+  ASSERT_TRUE(closed) << "the instructions box stayed";
+  for (int n = 1; n <= 20; ++n) {
+    int asked = -1;
+    ASSERT_TRUE(wait_for(
+        kDuringTest,
+        [n, &asked](const pc::Machine& m) {
+          if (question_number(m) != n || verdict(m) != Verdict::None) return false;
+          for (int sign = 0; sign < signquiz::kSignCount && asked < 0; ++sign)
+            if (shows_text(m, signquiz::sign_descriptions[sign], 320, 320, Justify::Centre, 0)) asked = sign;
+          return asked >= 0;
+        },
+        kSeen, ""))
+        << "question " << n;
+    const Point p = lattice_point(signquiz::TestKind::MatchSign, asked);
+    jump_and_click(p.x, p.y);
+  }
+  EXPECT_TRUE(wait_for(
+      kDuringTest,
+      [](const pc::Machine& m) {
+        return shows_text(m, "HERE IS YOUR SCORE", 320, 110, Justify::Centre, 15) &&
+               shows_text(m, "You scored", 224, 165, Justify::Left, 15) &&
+               shows_text(m, "20", 320, 165, Justify::Centre, 15) &&
+               shows_text(m, "out of 20", 336, 165, Justify::Left, 15);
+      },
+      kSeen, "score-box"))
+      << "not 20 out of 20";
   key("Escape");
   int off = -1;
   EXPECT_TRUE(wait_for_text(headless_closing_screen(true), kSeen, "closing-screen", &off)) << off << " cells differ";
