@@ -5,6 +5,11 @@
 // Moments: signquiz-control-menu, signquiz-test-menu, signquiz-instructions,
 // signquiz-first-question (keyboard, grid), signquiz-closing, signquiz-no-data, rulequiz-title, rulequiz-closing,
 // rulequiz-no-data.
+// expected_screen signquiz-grid-targets <out.txt>
+// Where to press for each sign on the grid of the build's own art: a line a
+// sign, "<number> <x> <y> <description>", (x, y) a pixel of the 640 x 350
+// screen in its cell that the mouse's colour test accepts (not the board's light
+// grey), as near the cell's middle as there is one.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +21,7 @@
 #include "hosts/picture/scale.h"
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
+#include "signquiz/signs/catalogue.h"
 #include "tests/rulequiz/quiz_harness.h"
 #include "tests/signquiz/harness.h"
 
@@ -103,11 +109,46 @@ std::vector<std::uint32_t> rulequiz_at(const std::string& moment, int width, int
   return shot;
 }
 
+// One accepted point in each grid cell: from the first question's board of a
+// keyboard test, and, for the cell the keyboard pointer stands on then, from the
+// board once it has moved on.
+bool write_grid_targets(const char* path) {
+  sqt::Quiz q(build_sign_data());
+  sqt::Frame at_start, moved_on;
+  sqt::start_keyboard_test(q, signquiz::TestKind::MatchSign);
+  q.at_input([&](pc::Machine& m) { at_start = sqt::frame_of(m); });
+  q.keys({sqt::kRight});
+  q.at_input([&](pc::Machine& m) { moved_on = sqt::frame_of(m); });
+  sqt::leave(q);
+  q.run();
+  if (at_start.empty() || moved_on.empty()) return false;
+  std::ofstream out(path);
+  for (int cell = 0; cell < signquiz::kSignCount; ++cell) {
+    const sqt::Frame& board = cell == 0 ? moved_on : at_start;
+    const sqt::Point middle = sqt::lattice_point(signquiz::TestKind::MatchSign, cell);
+    bool found = false;
+    for (int d = 0; d <= 20 && !found; ++d)
+      for (int dy = -d; dy <= d && !found; ++dy)
+        for (int dx = -d; dx <= d && !found; ++dx) {
+          const int x = middle.x + dx, y = middle.y + dy;
+          if ((x - 6) / 63 + 10 * ((y - 1) / 44) != cell) continue;
+          if (board[static_cast<std::size_t>(y * pc::kScreenWidthPx + x)] == 7) continue;
+          out << cell << ' ' << x << ' ' << y << ' ' << signquiz::sign_descriptions[cell] << '\n';
+          found = true;
+        }
+    if (!found) return false;
+  }
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "signquiz-grid-targets") return write_grid_targets(argv[2]) ? 0 : 1;
   if (argc != 5) {
-    std::fprintf(stderr, "usage: expected_screen <moment> <width> <height> <out.rgba>\n");
+    std::fprintf(stderr,
+                 "usage: expected_screen <moment> <width> <height> <out.rgba>\n"
+                 "       expected_screen signquiz-grid-targets <out.txt>\n");
     return 2;
   }
   const std::string moment = argv[1];

@@ -429,6 +429,24 @@ async function tapScreen(p, x, y) {
   await p.tap(at.x, at.y);
 }
 
+// Where to tap for each sign of the grid, by its description: a point of its
+// picture that the quiz takes (expected_screen reads the build's own art).
+function gridTargets() {
+  const file = join(scratch, 'grid-targets.txt');
+  execFileSync(expectedScreen, ['signquiz-grid-targets', file]);
+  return new Map(readFileSync(file, 'utf8').split('\n').filter((l) => l).map((l) => {
+    const [, x, y, description] = l.match(/^\d+ (\d+) (\d+) (.*)$/);
+    return [description, {x: Number(x), y: Number(y)}];
+  }));
+}
+
+// The lines the screen says (the program's own texts, in reading order, each
+// after its mark of whether it is new), blanks squeezed.
+async function screenLines(p) {
+  const lines = await p.evaluate(() => UTF8ToString(Module._quiz_screen_text(0)).split('\n'));
+  return lines.map((l) => l.slice(1).replace(/\s+/g, ' ').trim()).filter((l) => l);
+}
+
 // What a person sees of the page: no scrolling, the picture and every key whole
 // on the screen, none over another, each key at least 44 x 44.
 async function layout(p) {
@@ -479,15 +497,23 @@ test('on a phone, the sign quiz played whole with taps alone, to the end line', 
   // The box takes a tap about a second after it opened.
   await p.waitForTimeout(1500);
   await tapScreen(p, 320, 300);
+  // Each a tap on the sign asked, with no move before it: a finger lands where
+  // it likes, and each answer is judged where it landed.
+  const targets = gridTargets();
   for (let n = 1; n <= 20; ++n) {
     await waitingForUser(p);
+    const lines = await screenLines(p);
+    assert.ok(lines.some((l) => new RegExp(`^Sign No\\. ${n}$`).test(l)), `question ${n}: ${lines.join('|')}`);
+    const asked = lines.find((l) => targets.has(l));
+    assert.ok(asked, `question ${n}: no sign's description in ${lines.join('|')}`);
     const before = await canvas(p);
-    // The middle of the sign in cell 23 of the grid.
-    await tapScreen(p, 221, 110);
+    await tapScreen(p, targets.get(asked).x, targets.get(asked).y);
     await p.waitForFunction(() => Module.quiz.inputWanted === false, null, {timeout: 30000});
     assert.ok(differing(before.data, (await canvas(p)).data) > 100, `answer ${n} judged`);
   }
   await waitingForUser(p);
+  assert.ok((await screenLines(p)).some((l) => /^You scored\s+20\s+out of 20$/.test(l)),
+            `the score: ${(await screenLines(p)).join('|')}`);
   if (process.env.PAGE_SHOTS) await p.screenshot(join(process.env.PAGE_SHOTS, 'signquiz-phone-score.png'));
   await tapKey(p, 'Escape');
   const slack = await cellSlack(p);
