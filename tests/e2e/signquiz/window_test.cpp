@@ -349,7 +349,7 @@ TEST_P(SignquizWindow, MouseClickOnASignPictureIsJudged) {
 // Presses that jump: each question answered by moving onto the right sign and
 // pressing in one go, with no move the program could see before the press. Every
 // one is judged where it lands: the score is 20 out of 20.
-TEST_F(SignquizWindow, PressesThatJumpAreJudgedWhereTheyLand) {
+TEST_P(SignquizWindow, PressesThatJumpAreJudgedWhereTheyLand) {
   TempDir dir;
   dir.write("VELOQUIZ.GEN", fixture_sign_data());
   start_quiz(dir.path());
