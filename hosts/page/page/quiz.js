@@ -30,7 +30,11 @@
   const showEnd = (said, status) => {
     const put = () => {
       const again = document.getElementById('again');
-      again.onclick = () => location.reload();
+      // What did not load is asked of the server again first: a browser may
+      // otherwise take the failed copy from its own cache once more.
+      again.onclick = status !== 'load' ? () => location.reload()
+          : () => Promise.all([url, script].map((file) => fetch(file, {cache: 'reload'}).catch(() => {})))
+              .then(() => location.reload());
       const text = document.getElementById('end-text');
       say([said], true);
       text.textContent = said;

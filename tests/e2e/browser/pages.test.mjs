@@ -1004,6 +1004,14 @@ test('loaded once, then with no network, each quiz still plays and the list stil
   assert.match(await text(p), /Question No\. 1 /);
   await p.goto(`${own.base}/`);
   assert.equal(await p.evaluate(() => document.querySelector('h1').textContent), 'Road quizzes');
+  // So were the self-contained files.
+  for (const program of ['signquiz', 'rulequiz']) {
+    await p.goto(`${own.base}/${program}-standalone.html`);
+    await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
+                            {timeout: 30000});
+    if (program === 'signquiz') assert.equal(await shows(p, 'signquiz-control-menu'), 0, program);
+    else assert.match(await text(p), /Press any key to begin/, program);
+  }
   assert.deepEqual(await p.errors(), []);
   await p.close();
   await app.close();
@@ -1034,6 +1042,13 @@ test('a first visit asks the server for each file once: the worker takes what th
     const site = readdirSync(join(webDir, 'site')).filter((name) => name !== 'sw.js').sort();
     assert.deepEqual(Object.keys(kept).sort(), site);
     for (const name of site) assert.equal(kept[name], siteSum(name), name);
+    // Before the worker, the page asked for its own files alone: those it and
+    // its manifest name.
+    const mine = new Set(['signquiz.html', 'signquiz.wasm', 'signquiz.js', 'quiz.css', 'signquiz.webmanifest',
+                          ...[32, 64, 128, 256].map((size) => `signquiz-${size}.png`)].map((name) => `/${name}`));
+    const first = asked.slice(0, asked.indexOf('/sw.js'));
+    assert.ok(asked.includes('/sw.js') && first.length > 0, asked.join(' '));
+    assert.deepEqual(first.filter((target) => !mine.has(target)), [], `before the worker: ${first.join(' ')}`);
     // And none of them was asked for twice.
     const twice = asked.map((target) => target.replace(/[?#].*$/, '')).filter((t, i, all) => all.indexOf(t) !== i);
     assert.deepEqual(twice, [], `asked for: ${asked.join(' ')}`);
@@ -1062,7 +1077,9 @@ test('a damaged copy in the worker\'s cache is never served: the server\'s is, a
         await c.put(new URL(name, location.href).href,
                     new Response(Uint8Array.from(atob(body), (ch) => ch.charCodeAt(0)), {headers: {'Content-Type': type}}));
       }, [cache, name, type, body]);
-      await p.reload();
+      // A visit of its own (WebKitGTK's reload takes what the page had from
+      // its memory, and asks the worker nothing).
+      await p.goto(`${own.base}/rulequiz.html?after=${name}`);
       await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.inputWanted === true, null,
                               {timeout: 30000});
       assert.match(await text(p), /Press any key to begin/, name);
