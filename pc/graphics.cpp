@@ -1,6 +1,8 @@
 #include "pc/graphics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "pc/machine.h"
@@ -39,14 +41,15 @@ void plot(int x, int y, std::uint8_t entry) {
 int bytes_per_plane_row(int width) { return (width - 1) / 8 + 1; }
 
 // Plane byte → its eight pixels as the low bits of eight bytes, leftmost pixel
-// (the high bit) first in memory.
+// (the high bit) first in memory, whatever the machine's byte order: putimage
+// copies these words to the screen's bytes as they lie.
 struct Spread {
   std::uint64_t bytes[256];
   constexpr Spread() : bytes{} {
     for (unsigned v = 0; v < 256; ++v) {
-      std::uint64_t out = 0;
-      for (unsigned i = 0; i < 8; ++i) out |= static_cast<std::uint64_t>((v >> (7 - i)) & 1u) << (8 * i);
-      bytes[v] = out;
+      std::array<std::uint8_t, 8> pixels{};
+      for (unsigned i = 0; i < 8; ++i) pixels[i] = static_cast<std::uint8_t>((v >> (7 - i)) & 1u);
+      bytes[v] = std::bit_cast<std::uint64_t>(pixels);
     }
   }
 };
@@ -314,6 +317,8 @@ void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) 
   for (int r = 0; r < rows; ++r, rowsrc += bpr * 4) {
     std::uint8_t* dst = row_ptr(y + r) + x;
     for (int byte = 0; byte < bpr; ++byte) {
+      // Each byte of a spread word is 0 or 1, so the planes' shifts stay
+      // inside their bytes and the word is eight entries in screen order.
       const std::uint64_t eight = kSpread.bytes[rowsrc[byte]] | (kSpread.bytes[rowsrc[bpr + byte]] << 1) |
                                   (kSpread.bytes[rowsrc[2 * bpr + byte]] << 2) |
                                   (kSpread.bytes[rowsrc[3 * bpr + byte]] << 3);
@@ -329,8 +334,10 @@ void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) 
         }
         std::memcpy(d, &v, 8);
       } else {
+        std::uint8_t pixels[8];
+        std::memcpy(pixels, &eight, 8);
         for (int i = 0; i < n; ++i) {
-          const auto e = static_cast<std::uint8_t>(eight >> (8 * i));
+          const std::uint8_t e = pixels[i];
           if (op == XOR_PUT)
             d[i] = static_cast<std::uint8_t>(d[i] ^ e);
           else

@@ -183,6 +183,39 @@ TEST_F(Kernel, ExclusiveOrTwiceRestoresTheScreen) {
   EXPECT_EQ(m.gfx.pixels, first);
 }
 
+// Every width from one pixel to past two plane bytes, at every alignment on the
+// screen: each pixel is its own entry, copied, or combined by exclusive or with
+// the screen beneath; the pixels beside the block stay as they were.
+TEST_F(Kernel, PutimageDrawsEachPixelAtEveryWidthAndPlace) {
+  const auto entry = [](int x, int y, int w) { return static_cast<std::uint8_t>((x * 5 + y * 3 + w) % 16); };
+  const auto ground = [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y) % 16); };
+  for (int w = 1; w <= 25; ++w) {
+    std::vector<std::uint8_t> shape(static_cast<std::size_t>(w) * 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < w; ++x) shape[static_cast<std::size_t>(y * w + x)] = entry(x, y, w);
+    std::vector<std::uint8_t> block(image_block_size(w, 2));
+    pack_image_block(shape.data(), w, 2, block.data());
+    for (int op : {COPY_PUT, XOR_PUT}) {
+      for (int left = 8; left < 16; ++left) {
+        run([&] {
+          for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 48; ++x)
+              machine().gfx.pixels[static_cast<std::size_t>(y * kScreenWidthPx + x)] = ground(x, y);
+          putimage(left, 1, block.data(), block.size(), op);
+        });
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < 48; ++x) {
+            const bool inside = y >= 1 && y < 3 && x >= left && x < left + w;
+            int want = ground(x, y);
+            if (inside) want = op == COPY_PUT ? entry(x - left, y - 1, w) : want ^ entry(x - left, y - 1, w);
+            ASSERT_EQ(px(x, y), want) << "width " << w << " at " << left << (op == XOR_PUT ? " xor" : " copy")
+                                      << ", pixel " << x << "," << y;
+          }
+      }
+    }
+  }
+}
+
 TEST_F(Kernel, PutimageClipping) {
   // A 20 × 27 block of entry 15 put at each edge.
   std::vector<std::uint8_t> shape(20 * 27, 15);
