@@ -9,9 +9,6 @@ namespace pc {
 
 namespace {
 
-// Tick arithmetic overflows 64 bits: nanoseconds of a day times the clock rate.
-__extension__ typedef __int128 Wide;
-
 Machine* g_current = nullptr;
 
 // A program that polls this many times in a row with nothing new (no input, no
@@ -34,19 +31,31 @@ std::int64_t local_ns_of_day(HostTime t, std::int64_t* day_start_epoch_ns) {
   return local - day * kNsPerDay;
 }
 
+// Nanoseconds of a day times the clock rate overflow 64 bits, so the tick
+// arithmetic splits its numbers where each part's product fits: whole seconds
+// and the nanoseconds past them, whole ticks and the clock periods past them.
+// Every quotient is the one the full-width formula gives.
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+constexpr std::int64_t kNsPerTickDenominator = kPitDivisor * kNsPerSecond;
+
 }  // namespace
 
 std::uint32_t ticks_since_midnight(HostTime t) {
+  // floor(ns * F / (D * 1e9)), with ns = s * 1e9 + r and s * F = q * D + p:
+  // q + floor((p * 1e9 + r * F) / (D * 1e9)), where p < D and r < 1e9.
   const std::int64_t ns = local_ns_of_day(t, nullptr);
-  const Wide ticks = static_cast<Wide>(ns) * kPitHz / (static_cast<Wide>(kPitDivisor) * 1'000'000'000);
-  auto result = static_cast<std::uint32_t>(ticks);
-  return result >= kTicksPerDay ? kTicksPerDay - 1 : result;
+  const std::int64_t periods = (ns / kNsPerSecond) * kPitHz;
+  const std::int64_t rest = (periods % kPitDivisor) * kNsPerSecond + (ns % kNsPerSecond) * kPitHz;
+  const std::int64_t ticks = periods / kPitDivisor + rest / kNsPerTickDenominator;
+  return ticks >= kTicksPerDay ? kTicksPerDay - 1 : static_cast<std::uint32_t>(ticks);
 }
 
 std::int64_t epoch_ns_of_tick(std::int64_t day_start_epoch_ns, std::uint32_t tick) {
-  // First nanosecond at which the count reaches `tick`: ceil(tick * D * 1e9 / F).
-  const Wide num = static_cast<Wide>(tick) * kPitDivisor * 1'000'000'000;
-  return day_start_epoch_ns + static_cast<std::int64_t>((num + kPitHz - 1) / kPitHz);
+  // First nanosecond at which the count reaches `tick`: ceil(tick * D * 1e9 / F),
+  // with tick * D = q * F + p: q * 1e9 + ceil(p * 1e9 / F), where p < F.
+  const std::int64_t periods = static_cast<std::int64_t>(tick) * kPitDivisor;
+  const std::int64_t part = ((periods % kPitHz) * kNsPerSecond + kPitHz - 1) / kPitHz;
+  return day_start_epoch_ns + (periods / kPitHz) * kNsPerSecond + part;
 }
 
 std::int64_t epoch_ns_of_midnight(HostTime t) {

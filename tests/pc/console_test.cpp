@@ -248,6 +248,80 @@ TEST(TickCount, NextBoundaryIsTheFirstInstantOfTheNextTick) {
   }
 }
 
+// The slow reference the tick arithmetic is held to: products of two 64-bit
+// numbers in full, compared. Tick k holds from the first nanosecond ns with
+// ns * F >= k * D * 1e9 until the first with ns * F >= (k + 1) * D * 1e9; the
+// day's last tick holds until midnight (a day is 1,573,040.03 ticks long, and
+// the BIOS count wraps to 0 where it would reach 1,573,040).
+struct Wide {
+  std::uint64_t high, low;
+  friend bool operator<(Wide a, Wide b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
+  friend bool operator<=(Wide a, Wide b) { return !(b < a); }
+};
+
+Wide product(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+  const std::uint64_t low = a0 * b0, mid1 = a1 * b0, mid2 = a0 * b1;
+  const std::uint64_t carry = ((low >> 32) + (mid1 & 0xFFFFFFFFu) + (mid2 & 0xFFFFFFFFu)) >> 32;
+  return {a1 * b1 + (mid1 >> 32) + (mid2 >> 32) + carry, a * b};
+}
+
+constexpr std::uint64_t kTickLength = static_cast<std::uint64_t>(kPitDivisor) * 1'000'000'000u;
+
+// Whether `tick` is the count at `ns` nanoseconds into the day.
+bool tick_holds_at(std::uint32_t tick, std::uint64_t ns) {
+  const Wide at = product(ns, static_cast<std::uint64_t>(kPitHz));
+  const bool last = tick + 1 == kTicksPerDay;
+  return product(tick, kTickLength) <= at && (last || at < product(tick + 1u, kTickLength));
+}
+
+// Every tick of a day begins at the first nanosecond the reference gives, and
+// the count reads it from there and the tick before it one nanosecond earlier.
+TEST(TickCount, EveryTickOfADayBeginsWhereTheFullWidthFormulaSays) {
+  const std::int64_t day = 20000 * kNsPerDay;
+  for (std::uint32_t tick = 0; tick < kTicksPerDay; ++tick) {
+    const std::int64_t begins = epoch_ns_of_tick(day, tick);
+    const auto ns = static_cast<std::uint64_t>(begins - day);
+    ASSERT_TRUE(tick_holds_at(tick, ns)) << tick;
+    ASSERT_TRUE(tick == 0 || tick_holds_at(tick - 1, ns - 1)) << tick;
+    ASSERT_EQ(ticks_since_midnight(HostTime{begins, 0}), tick);
+    ASSERT_EQ(ticks_since_midnight(HostTime{begins - 1, 0}), tick == 0 ? kTicksPerDay - 1 : tick - 1);
+  }
+}
+
+// Times far apart and at the edges: the count agrees with the reference.
+TEST(TickCount, AgreesWithTheFullWidthFormulaAtEdgeTimes) {
+  struct Case {
+    const char* what;
+    std::int64_t epoch_ns;
+    std::int32_t utc_offset_s;
+    std::int64_t ns_of_day;
+  } cases[] = {
+      {"the epoch", 0, 0, 0},
+      {"a nanosecond before the epoch", -1, 0, kNsPerDay - 1},
+      {"the last nanosecond of a day", 20000 * kNsPerDay + kNsPerDay - 1, 0, kNsPerDay - 1},
+      {"local midnight fourteen hours east", 20000 * kNsPerDay - 14 * 3600 * 1'000'000'000LL, 14 * 3600, 0},
+      {"a second before local midnight twelve hours west",
+       20001 * kNsPerDay + 12 * 3600 * 1'000'000'000LL - 1'000'000'000LL, -12 * 3600, kNsPerDay - 1'000'000'000LL},
+      {"a hundred years before the epoch", -36524 * kNsPerDay + 12'345'678'901'234LL, 0, 12'345'678'901'234LL},
+      {"the largest day a count can hold", 106751 * kNsPerDay + 85'000'000'000'000LL, 0, 85'000'000'000'000LL},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t tick = ticks_since_midnight(HostTime{c.epoch_ns, c.utc_offset_s});
+    EXPECT_TRUE(tick_holds_at(tick, static_cast<std::uint64_t>(c.ns_of_day))) << c.what << ": " << tick;
+  }
+  // And nanoseconds spread over a whole day, every digit of them in play.
+  std::uint64_t x = 88172645463325252u;
+  for (int i = 0; i < 100000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const auto ns = static_cast<std::int64_t>(x % static_cast<std::uint64_t>(kNsPerDay));
+    const std::uint32_t tick = ticks_since_midnight(HostTime{20000 * kNsPerDay + ns, 0});
+    ASSERT_TRUE(tick_holds_at(tick, static_cast<std::uint64_t>(ns))) << ns << ": " << tick;
+  }
+}
+
 TEST_F(Console, ClockReadsAcrossMidnightWrapToZero) {
   host.set_start_time(86400.0 - 0.2);
   std::vector<std::uint32_t> ticks;
