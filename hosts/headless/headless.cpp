@@ -2,20 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace pc::headless {
 
 namespace {
 
-// Tick arithmetic overflows 64 bits: nanoseconds of a day times the clock rate.
-__extension__ typedef __int128 Wide;
-
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+// The most ticks whose nanoseconds an int64 holds (about 292 years of them).
+constexpr std::int64_t kMostTicks = 167'925'000'000;
 
-// Nanoseconds of `ticks` tick periods, for the idle limit.
+// Nanoseconds of `ticks` tick periods, for the idle limit, rounded toward zero:
+// ticks * D * 1e9 / F, with ticks * D = q * F + p, is q * 1e9 + p * 1e9 / F,
+// each product inside 64 bits. A limit past what the nanoseconds hold is as
+// good as none.
 std::int64_t ticks_to_ns(std::int64_t ticks) {
-  return static_cast<std::int64_t>(static_cast<Wide>(ticks) * kPitDivisor * kNsPerSecond / kPitHz);
+  if (ticks > kMostTicks) return std::numeric_limits<std::int64_t>::max();
+  if (ticks < -kMostTicks) return std::numeric_limits<std::int64_t>::min();
+  const std::int64_t periods = ticks * kPitDivisor;
+  return periods / kPitHz * kNsPerSecond + periods % kPitHz * kNsPerSecond / kPitHz;
 }
 
 }  // namespace

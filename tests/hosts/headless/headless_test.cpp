@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "hosts/headless/headless.h"
 #include "pc/bios_keyboard.h"
 #include "pc/clock.h"
@@ -87,6 +89,38 @@ TEST(HeadlessHost, ARunawayClockLoopIsStoppedByTheIdleLimit) {
                                     return 0;
                                   }),
                headless::ScriptExhausted);
+}
+
+// A limit beyond what nanoseconds of virtual time can hold stops nothing; one
+// just short of a wait stops it.
+TEST(HeadlessHost, TheIdleLimitHoldsForEveryNumberOfTicks) {
+  struct Case {
+    std::int64_t limit;
+    bool stopped;
+  } cases[] = {
+      {50, true},
+      {150, false},
+      {1'000'000'000'000, false},
+      {std::numeric_limits<std::int64_t>::max() / 65'536, false},
+      {std::numeric_limits<std::int64_t>::max(), false},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    headless::HeadlessHost host;
+    host.set_idle_limit_ticks(c.limit);
+    bool stopped = false;
+    try {
+      headless::run_body(m, host, [] {
+        const std::uint32_t start = bios_tick_count();
+        while (bios_tick_count() < start + 100) {
+        }
+        return 0;
+      });
+    } catch (const headless::ScriptExhausted&) {
+      stopped = true;
+    }
+    EXPECT_EQ(stopped, c.stopped) << c.limit;
+  }
 }
 
 TEST(HeadlessHost, PresentsOnlyWhenThePictureChanged) {
