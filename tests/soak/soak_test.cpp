@@ -44,6 +44,13 @@ constexpr int kTests = 500;
 // the sanitizers' shadow); the allocation count is the strict check.
 constexpr long kRssSlackKib = 256;
 
+// Under a user-mode emulator (a cross build's tests under qemu-user) the
+// resident memory of /proc/self is the emulator's, its translated code among
+// it, which grows where the program does not; a run that starts the tests so
+// says it in SOAK_RESIDENT_IS_THE_EMULATORS, and only the allocation count is
+// held there.
+bool resident_is_the_programs() { return std::getenv("SOAK_RESIDENT_IS_THE_EMULATORS") == nullptr; }
+
 long resident_kib() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -101,7 +108,9 @@ TEST(Soak, SignQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   std::printf("sign quiz: resident %ld KiB after test 1, %ld KiB after test %d; %llu allocations between\n",
               fig.rss_at_first, fig.rss_at_last, kTests, static_cast<unsigned long long>(g_allocations.load()));
   EXPECT_EQ(g_allocations.load(), 0u);
-  EXPECT_LE(fig.rss_at_last, fig.rss_at_first + kRssSlackKib);
+  if (resident_is_the_programs()) {
+    EXPECT_LE(fig.rss_at_last, fig.rss_at_first + kRssSlackKib);
+  }
 }
 
 TEST(Soak, RulesQuizFiveHundredTestsWithoutGrowingOrAllocating) {
@@ -130,7 +139,9 @@ TEST(Soak, RulesQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   std::printf("rules quiz: resident %ld KiB after test 1, %ld KiB after test %d; %llu allocations between\n",
               fig.rss_at_first, fig.rss_at_last, kTests, static_cast<unsigned long long>(g_allocations.load()));
   EXPECT_EQ(g_allocations.load(), 0u);
-  EXPECT_LE(fig.rss_at_last, fig.rss_at_first + kRssSlackKib);
+  if (resident_is_the_programs()) {
+    EXPECT_LE(fig.rss_at_last, fig.rss_at_first + kRssSlackKib);
+  }
 }
 
 }  // namespace
