@@ -172,11 +172,39 @@ ColumnFours column_fours(const std::vector<Tap>& columns, int source_width_px) {
   return f;
 }
 
+SpanIndex span_index(const std::vector<Tap>& taps, int source_px) {
+  SpanIndex ix;
+  const auto n = static_cast<int>(taps.size());
+  const auto count = static_cast<std::size_t>(std::max(source_px, 0)) + 1;
+  ix.second_from.resize(count);
+  ix.first_from.resize(count);
+  // Taps never move backwards: each index is one walk along them.
+  int second = 0, first = 0;
+  for (std::size_t s = 0; s < count; ++s) {
+    const auto at = static_cast<int>(s);
+    while (second < n && taps[static_cast<std::size_t>(second)].second < at) ++second;
+    while (first < n && taps[static_cast<std::size_t>(first)].first < at) ++first;
+    ix.second_from[s] = second;
+    ix.first_from[s] = first;
+  }
+  return ix;
+}
+
+Span SpanIndex::of(int s0, int s1) const {
+  const int top = static_cast<int>(second_from.size()) - 1;
+  const int first = second_from[static_cast<std::size_t>(std::clamp(s0, 0, top))];
+  return {first, std::max(first, first_from[static_cast<std::size_t>(std::clamp(s1, 0, top))])};
+}
+
 ScaleTaps sharp_taps(const DrawPlan& plan) {
   ScaleTaps t{sharp_taps(plan.source.width_px, plan.scale_x, plan.dest.width_px),
               sharp_taps(plan.source.height_px, plan.scale_y, plan.dest.height_px),
+              {},
+              {},
               {}};
   t.fours = column_fours(t.columns, plan.source.width_px);
+  t.across = span_index(t.columns, plan.source.width_px);
+  t.down = span_index(t.rows, plan.source.height_px);
   return t;
 }
 
@@ -281,6 +309,149 @@ void scale_region_into(const std::uint32_t* source, int source_width_px, const S
   scale_inside(source, source_width_px, taps, x0, x1, y0, y1,
                region + static_cast<std::ptrdiff_t>(y0 - want_y0) * region_stride_px + (x0 - want_x0),
                region_stride_px);
+}
+
+namespace {
+
+Span joined(Span a, Span b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
+
+// The taps with the ColumnFours and SpanIndexes the scaler uses: theirs, or
+// made here for taps made otherwise than by sharp_taps(plan).
+const ScaleTaps& complete(const ScaleTaps& taps, int source_width_px, int source_height_px, ScaleTaps& made_here) {
+  const bool fours = taps.fours.source_width_px == source_width_px && taps.fours.lanes.size() == taps.columns.size();
+  const bool across = taps.across.second_from.size() == static_cast<std::size_t>(source_width_px) + 1;
+  const bool down = taps.down.second_from.size() == static_cast<std::size_t>(source_height_px) + 1;
+  if (fours && across && down) return taps;
+  made_here.columns = taps.columns;
+  made_here.rows = taps.rows;
+  made_here.fours = column_fours(taps.columns, source_width_px);
+  made_here.across = span_index(taps.columns, source_width_px);
+  made_here.down = span_index(taps.rows, source_height_px);
+  return made_here;
+}
+
+}  // namespace
+
+void scale_changed(const std::uint32_t* source, int source_width_px, const ScaleTaps& given,
+                   std::span<const Span> changed, Span rows, std::uint32_t* out, int out_stride_px,
+                   std::vector<Rect>& handed) {
+  const auto source_height_px = static_cast<int>(changed.size());
+  rows = {std::max(rows.first, 0), std::min(rows.last, source_height_px)};
+  if (rows.empty() || given.columns.empty() || given.rows.empty()) return;
+  // Kept from call to call, as scale_inside keeps its rows.
+  static ScaleTaps made_here;
+  const ScaleTaps& taps = complete(given, source_width_px, source_height_px, made_here);
+  const Span ys = taps.down.of(rows.first, rows.last);
+  if (ys.empty()) return;
+  // Held in locals: a store of pixels may alias anything, and through the
+  // vectors each pointer would be read again at every row.
+  const Tap* const row_taps = taps.rows.data();
+  const Tap* const column_taps = taps.columns.data();
+  const int s_first = row_taps[ys.first].first;
+  const int s_last = row_taps[ys.last - 1].second + 1;
+  const auto source_rows = static_cast<std::size_t>(s_last - s_first);
+  const auto out_rows = static_cast<std::size_t>(ys.last - ys.first);
+  // Per source row: the output columns that read its changed pixels, then
+  // those of every output row that reads it (each row is filtered across
+  // once, for all of them). Per output row: its columns, those that read a
+  // changed pixel of either of its source rows.
+  static std::vector<Span> reads, needs, spans;
+  if (reads.size() < source_rows) {
+    reads.resize(source_rows);
+    needs.resize(source_rows);
+  }
+  if (spans.size() < out_rows) spans.resize(out_rows);
+  Span* const read_at = reads.data();
+  Span* const need_at = needs.data();
+  Span* const span_at = spans.data();
+  const auto read = [&](int s) -> Span& { return read_at[s - s_first]; };
+  const auto need = [&](int s) -> Span& { return need_at[s - s_first]; };
+  const auto span = [&](int y) -> Span& { return span_at[y - ys.first]; };
+  for (int s = s_first; s < s_last; ++s) {
+    const Span c = changed[static_cast<std::size_t>(s)];
+    read(s) = c.empty() ? Span{} : taps.across.of(c.first, c.last);
+    need(s) = {};
+  }
+  for (int y = ys.first; y < ys.last; ++y) {
+    const Tap r = row_taps[y];
+    const Span xs = r.weight == 0 ? read(r.first) : joined(read(r.first), read(r.second));
+    span(y) = xs;
+    if (xs.empty()) continue;
+    need(r.first) = joined(need(r.first), xs);
+    if (r.weight != 0) need(r.second) = joined(need(r.second), xs);
+  }
+  // Two source rows filtered across, each over the output columns `cover`
+  // (indexed by output column), labelled with a source row they equal there.
+  const std::size_t width = taps.columns.size();
+  static std::vector<std::uint32_t> kept_a, kept_b;
+  if (kept_a.size() < width) {
+    kept_a.resize(width);
+    kept_b.resize(width);
+  }
+  std::uint32_t* kept[2] = {kept_a.data(), kept_b.data()};
+  int label[2] = {-1, -1};
+  Span cover[2] = {};
+  int newest = 0;
+  const auto row_of = [&](int src_row, int keep) __attribute__((always_inline)) {
+    if (label[0] == src_row) return 0;
+    if (label[1] == src_row) return 1;
+    const Span n = need(src_row);
+    const std::uint32_t* s = source + static_cast<std::ptrdiff_t>(src_row) * source_width_px;
+    // A row like the last one filtered, over the columns this one needs,
+    // takes that one's filtering (rows only move down).
+    if (const int was = label[newest];
+        was >= 0 && was < src_row && cover[newest].first <= n.first && cover[newest].last >= n.last) {
+      const int read_first = column_taps[n.first].first;
+      const auto read_bytes =
+          static_cast<std::size_t>(column_taps[n.last - 1].second - read_first + 1) * sizeof(std::uint32_t);
+      if (std::memcmp(source + static_cast<std::ptrdiff_t>(was) * source_width_px + read_first, s + read_first,
+                      read_bytes) == 0) {
+        label[newest] = src_row;
+        return newest;
+      }
+    }
+    int k = label[0] < label[1] ? 0 : 1;  // the older gives way
+    if (k == keep) k = 1 - k;
+    filter_row(s, taps.columns, taps.fours, static_cast<std::size_t>(n.first), kept[k] + n.first,
+               static_cast<std::size_t>(n.last - n.first));
+    label[k] = src_row;
+    cover[k] = n;
+    newest = k;
+    return k;
+  };
+  // Then each output row over its columns; each run of rows with some is
+  // one rectangle handed over.
+  int run_top = -1, run_left = 0, run_right = 0;
+  for (int y = ys.first; y < ys.last; ++y) {
+    const Span xs = span(y);
+    if (xs.empty()) {
+      if (run_top >= 0) handed.push_back({run_left, run_top, run_right - run_left, y - run_top});
+      run_top = -1;
+      continue;
+    }
+    if (run_top < 0) {
+      run_top = y;
+      run_left = xs.first;
+      run_right = xs.last;
+    } else {
+      run_left = std::min(run_left, xs.first);
+      run_right = std::max(run_right, xs.last);
+    }
+    const Tap r = row_taps[y];
+    std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y) * out_stride_px + xs.first;
+    const auto n = static_cast<std::size_t>(xs.last - xs.first);
+    const int top = row_of(r.first, -1);
+    const int bottom = r.weight == 0 ? top : row_of(r.second, top);
+    if (bottom == top)
+      std::copy_n(kept[top] + xs.first, n, o);  // one row, or two alike: the mix gives it back
+    else
+      mix_rows(kept[top] + xs.first, kept[bottom] + xs.first, static_cast<std::uint32_t>(r.weight), o, n);
+  }
+  if (run_top >= 0) handed.push_back({run_left, run_top, run_right - run_left, ys.last - run_top});
 }
 
 Span output_span(const std::vector<Tap>& taps, int s0, int s1) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "hosts/picture/view.h"
@@ -42,10 +43,25 @@ struct ColumnFours {
 };
 ColumnFours column_fours(const std::vector<Tap>& columns, int source_width_px);
 
+// output_span() looked up rather than searched: made once with the taps, for
+// a source `source_px` pixels long.
+struct SpanIndex {
+  // For each source pixel s in [0, source_px]: the first output whose second
+  // tap is s or later, and the first whose first tap is.
+  std::vector<int> second_from;
+  std::vector<int> first_from;
+  // output_span(taps, s0, s1) for the taps it was made from.
+  Span of(int s0, int s1) const;
+};
+SpanIndex span_index(const std::vector<Tap>& taps, int source_px);
+
 struct ScaleTaps {
   std::vector<Tap> columns;
   std::vector<Tap> rows;
   ColumnFours fours;  // of `columns`; made here when it is not
+  // Of `columns` and `rows`; made here when they are not.
+  SpanIndex across;
+  SpanIndex down;
 };
 ScaleTaps sharp_taps(const DrawPlan& plan);
 
@@ -63,11 +79,17 @@ void scale_region_into(const std::uint32_t* source, int source_width_px, const S
 
 // The output pixels whose taps read any of the source pixels [s0, s1):
 // [first, last) of the picture, empty when none.
-struct Span {
-  int first = 0;
-  int last = 0;
-  friend bool operator==(const Span&, const Span&) = default;
-};
 Span output_span(const std::vector<Tap>& taps, int s0, int s1);
+
+// The output pixels whose taps read a changed source pixel, scaled into `out`
+// (the picture's top-left pixel, out_stride_px pixels a row), and no others:
+// `changed` holds, for every source row, its changed columns (empty when
+// none), and those not empty lie in the rows `rows`. Each run of output rows
+// with something to scale is appended to `handed` as the rectangle (picture
+// coordinates) that holds it. The output must hold the picture of the source
+// as it was before the change.
+void scale_changed(const std::uint32_t* source, int source_width_px, const ScaleTaps& taps,
+                   std::span<const Span> changed, Span rows, std::uint32_t* out, int out_stride_px,
+                   std::vector<Rect>& handed);
 
 }  // namespace pc::picture

@@ -101,10 +101,29 @@ void Source::update(const Machine& m, HostTime now, bool everything) {
   }
   const int band_count = (size.height_px + kTextCellHeightPx - 1) / kTextCellHeightPx;
   bands_.assign(static_cast<std::size_t>(band_count), Band{});
+  // Only the rows the last update marked are cleared: a pointer move marks a
+  // few of them.
+  row_changes_.resize(static_cast<std::size_t>(size.height_px));
+  const Span was = changed_rows_;
+  std::fill(row_changes_.begin() + std::clamp(was.first, 0, size.height_px),
+            row_changes_.begin() + std::clamp(was.last, was.first, size.height_px), Span{});
+  changed_rows_ = {};
   if (text)
     update_text(m, now, everything);
   else
     update_graphics(m, everything);
+  // Text, or the whole picture: each band's rectangle, row by row.
+  if (text || bands_whole_) {
+    for (const Band& b : bands_)
+      for (int y = b.top; y < b.bottom && b.left < b.right; ++y) row_changed(y, b.left, b.right);
+  }
+}
+
+void Source::row_changed(int y, int left, int right) {
+  Span& r = row_changes_[static_cast<std::size_t>(y)];
+  r = r.empty() ? Span{left, right} : Span{std::min(r.first, left), std::max(r.last, right)};
+  changed_rows_ = changed_rows_.empty() ? Span{y, y + 1}
+                                        : Span{std::min(changed_rows_.first, y), std::max(changed_rows_.last, y + 1)};
 }
 
 void Source::update_graphics(const Machine& m, bool everything) {
@@ -117,6 +136,7 @@ void Source::update_graphics(const Machine& m, bool everything) {
   // drawing them.
   const std::uint64_t looked_at = drawn_version_;
   drawn_version_ = m.picture_version;
+  bands_whole_ = everything;
   if (everything) {
     drawn_entries_.assign(entries.begin(), entries.end());
     drawn_palette_ = m.gfx.palette.colors;
@@ -140,6 +160,7 @@ void Source::update_graphics(const Machine& m, bool everything) {
     std::memcpy(was + d.first, now_row + d.first, static_cast<std::size_t>(d.end - d.first));
     widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], columns.first + d.first, columns.first + d.end, y,
           y + 1);
+    row_changed(y, columns.first + d.first, columns.first + d.end);
   }
   // Through the palette only where something changed: a pointer move touches
   // two small rectangles of the frame.

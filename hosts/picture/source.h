@@ -31,6 +31,10 @@ class Source {
   std::span<const std::uint32_t> pixels() const { return {pixels_.get(), pixel_count_}; }
   Size size() const { return size_; }
   const std::vector<Band>& bands() const { return bands_; }
+  // The same row by row: each source row's changed columns (empty when
+  // none), and the rows where those not empty lie.
+  std::span<const Span> row_changes() const { return row_changes_; }
+  Span changed_rows() const { return changed_rows_; }
   bool text() const { return text_; }
   // Whether the blink phase at `now` would show differently: blinking characters
   // or the cursor are on the screen and their phase turned.
@@ -57,6 +61,11 @@ class Source {
   std::size_t pixel_count_ = 0;
   Size size_{};
   std::vector<Band> bands_;
+  std::vector<Span> row_changes_;
+  Span changed_rows_{};
+  bool bands_whole_ = false;  // the graphics update marked every band whole
+  // A row's changed columns widened to [left, right).
+  void row_changed(int y, int left, int right);
   bool text_ = false;
   std::vector<std::uint8_t> drawn_entries_;
   std::array<std::uint8_t, 16> drawn_palette_{};

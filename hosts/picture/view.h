@@ -21,6 +21,14 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Pixels [first, last) along a row or a column; empty when last <= first.
+struct Span {
+  int first = 0;
+  int last = 0;
+  bool empty() const { return last <= first; }
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
 struct Point {
   int x = 0;
   int y = 0;

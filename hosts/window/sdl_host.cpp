@@ -156,16 +156,12 @@ class WindowHost final : public Host {
                    plan_.dest.height_px, picture, stride_px);
       rects_.push_back(SDL_Rect{0, 0, drawable_.width_px, drawable_.height_px});
     } else {
-      for (const Band& b : source_.bands()) {
-        if (b.left >= b.right) continue;
-        const Span xs = output_span(taps_.columns, b.left, b.right);
-        const Span ys = output_span(taps_.rows, b.top, std::min(b.bottom, source_.size().height_px));
-        if (xs.first >= xs.last || ys.first >= ys.last) continue;
-        scale_region(source_.pixels().data(), source_.size().width_px, taps_, xs.first, xs.last, ys.first, ys.last,
-                     picture, stride_px);
-        rects_.push_back(
-            SDL_Rect{plan_.dest.x_px + xs.first, plan_.dest.y_px + ys.first, xs.last - xs.first, ys.last - ys.first});
-      }
+      // Only the output pixels that read a changed source pixel.
+      changed_.clear();
+      scale_changed(source_.pixels().data(), source_.size().width_px, taps_, source_.row_changes(),
+                    source_.changed_rows(), picture, stride_px, changed_);
+      for (const Rect& r : changed_)
+        rects_.push_back(SDL_Rect{plan_.dest.x_px + r.x_px, plan_.dest.y_px + r.y_px, r.width_px, r.height_px});
     }
     if (direct) {
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -386,6 +382,7 @@ class WindowHost final : public Host {
   std::vector<std::uint32_t> indirect_;
   SDL_Surface* indirect_surface_ = nullptr;
   std::vector<SDL_Rect> rects_;
+  std::vector<Rect> changed_;  // of the picture, as the scaler hands them
   bool window_changed_ = false;
   bool contents_lost_ = false;  // shown or uncovered: hand the framebuffer over again
   bool exposed_ = true;

@@ -266,7 +266,7 @@ TEST(SharpScale, TapsWithoutTheirFoursScaleTheSame) {
   plan.dest = {0, 0, 909, 682};
   plan.scale_x = plan.scale_y = 2;
   const ScaleTaps made = sharp_taps(plan);
-  const ScaleTaps bare{made.columns, made.rows, {}};
+  const ScaleTaps bare{made.columns, made.rows, {}, {}, {}};
   std::vector<std::uint32_t> a(909 * 682, 0u), b(909 * 682, 1u);
   scale_region(src.px.data(), 640, made, 0, 909, 0, 682, a.data(), 909);
   scale_region(src.px.data(), 640, bare, 0, 909, 0, 682, b.data(), 909);
@@ -291,6 +291,143 @@ TEST(OutputSpan, IsExactlyTheOutputsThatReadTheSourceRange) {
       EXPECT_EQ(span, (Span{first, last})) << r[0] << ".." << r[1];
     }
   }
+}
+
+// The looked-up spans are the searched ones, for every source range, at the
+// sizes the hosts scale to and smaller than the source.
+TEST(OutputSpan, LookedUpIsSearched) {
+  struct Case {
+    int source_px, scale, dest_px;
+  };
+  const Case cases[] = {{640, 2, 909}, {350, 2, 682}, {640, 3, 1920}, {350, 5, 1440},
+                        {400, 3, 960}, {640, 1, 300}, {7, 3, 20},     {5, 1, 3}};
+  for (const Case& c : cases) {
+    const std::vector<Tap> taps = sharp_taps(c.source_px, c.scale, c.dest_px);
+    const SpanIndex index = span_index(taps, c.source_px);
+    for (int s0 = -1; s0 <= c.source_px + 1; ++s0)
+      for (int s1 = s0; s1 <= c.source_px + 1; ++s1)
+        ASSERT_EQ(index.of(s0, s1), output_span(taps, s0, s1))
+            << s0 << ".." << s1 << " of " << c.source_px << " x" << c.scale << " to " << c.dest_px;
+  }
+}
+
+// Scaling only what reads a change gives the picture of the changed source
+// whole, to the bit; what it hands over holds every pixel it wrote and only
+// those, and every pixel that reads a changed one.
+struct Changed {
+  const char* what;
+  int sw, sh, kx, ky, dw, dh;
+  // Areas whose pixels change: each an arrow (the pointer's shape: a
+  // triangle against its left edge) when `arrow`, else the whole rectangle.
+  std::vector<Rect> areas;
+  bool arrow = true;
+};
+
+testing::AssertionResult scaled_as_changed(const Changed& c) {
+  // A board with a noisy block: rows alike and rows unlike.
+  Image before = noise(c.sw, c.sh, 17u);
+  for (int y = 0; y < c.sh; ++y)
+    for (int x = 0; x < c.sw; ++x)
+      if (y < c.sh / 3 || x > c.sw * 2 / 3) before.px[static_cast<std::size_t>(y * c.sw + x)] = 0xAAAAAAu;
+  Image after = before;
+  for (const Rect& a : c.areas)
+    for (int y = a.y_px; y < a.y_px + a.height_px; ++y)
+      for (int x = a.x_px; x < a.x_px + a.width_px; ++x)
+        if (!c.arrow || (x - a.x_px) * a.height_px <= (y - a.y_px + 1) * a.width_px)
+          after.px[static_cast<std::size_t>(y * c.sw + x)] ^= 0xFFFFFFu;
+  // Each row's changed columns, from its first difference to its last.
+  std::vector<Span> changed(static_cast<std::size_t>(c.sh));
+  Span rows{};
+  for (int y = 0; y < c.sh; ++y) {
+    Span& r = changed[static_cast<std::size_t>(y)];
+    for (int x = 0; x < c.sw; ++x)
+      if (before.at(x, y) != after.at(x, y)) r = r.empty() ? Span{x, x + 1} : Span{r.first, x + 1};
+    if (!r.empty()) rows = rows.empty() ? Span{y, y + 1} : Span{rows.first, y + 1};
+  }
+  DrawPlan plan{};
+  plan.source = {c.sw, c.sh};
+  plan.dest = {0, 0, c.dw, c.dh};
+  plan.scale_x = c.kx;
+  plan.scale_y = c.ky;
+  const ScaleTaps taps = sharp_taps(plan);
+  const std::size_t count = static_cast<std::size_t>(c.dw) * static_cast<std::size_t>(c.dh);
+  std::vector<std::uint32_t> old_picture(count), new_picture(count);
+  scale_region(before.px.data(), c.sw, taps, 0, c.dw, 0, c.dh, old_picture.data(), c.dw);
+  scale_region(after.px.data(), c.sw, taps, 0, c.dw, 0, c.dh, new_picture.data(), c.dw);
+  std::vector<std::uint32_t> got = old_picture;
+  std::vector<Rect> handed;
+  scale_changed(after.px.data(), c.sw, taps, changed, rows, got.data(), c.dw, handed);
+  if (got != new_picture) return testing::AssertionFailure() << c.what << ": not the changed source's picture";
+  // Again into a picture of one value: what is written.
+  constexpr std::uint32_t kUnwritten = 0x5A5A5A5Au;
+  std::vector<std::uint32_t> written(count, kUnwritten);
+  std::vector<Rect> again;
+  scale_changed(after.px.data(), c.sw, taps, changed, rows, written.data(), c.dw, again);
+  if (again != handed) return testing::AssertionFailure() << c.what << ": handed otherwise the second time";
+  const auto in_handed = [&](int x, int y) {
+    int holding = 0;
+    for (const Rect& r : handed)
+      if (x >= r.x_px && x < r.x_px + r.width_px && y >= r.y_px && y < r.y_px + r.height_px) ++holding;
+    return holding;
+  };
+  for (int y = 0; y < c.dh; ++y) {
+    const Tap& r = taps.rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < c.dw; ++x) {
+      const Tap& t = taps.columns[static_cast<std::size_t>(x)];
+      bool reads_change = false;
+      for (const int sy : {r.first, r.second})
+        for (const int sx : {t.first, t.second}) reads_change = reads_change || before.at(sx, sy) != after.at(sx, sy);
+      const std::size_t at = static_cast<std::size_t>(y * c.dw + x);
+      const bool was_written = written[at] != kUnwritten;
+      const int holding = in_handed(x, y);
+      if (holding > 1) return testing::AssertionFailure() << c.what << ": " << x << "," << y << " handed twice";
+      if (was_written && holding == 0)
+        return testing::AssertionFailure() << c.what << ": " << x << "," << y << " written, not handed";
+      if (reads_change && !was_written)
+        return testing::AssertionFailure() << c.what << ": " << x << "," << y << " reads a change, not written";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(ScaleChanged, IsTheChangedSourceScaledWhole) {
+  // The pointer's old and new places overlapping, apart, and at each edge;
+  // a rectangle; at the sizes the hosts scale to and smaller than the source.
+  const Changed cases[] = {
+      {"a move", 640, 350, 2, 2, 909, 682, {{150, 100, 13, 18}, {160, 106, 13, 18}}},
+      {"a move among rows alike", 640, 350, 2, 2, 909, 682, {{500, 10, 20, 27}, {493, 16, 20, 27}}},
+      {"two places far apart", 640, 350, 2, 2, 909, 682, {{3, 5, 13, 18}, {600, 300, 13, 18}}},
+      {"the top left corner", 640, 350, 2, 2, 909, 682, {{0, 0, 13, 18}}},
+      {"the bottom right corner", 640, 350, 2, 2, 909, 682, {{627, 332, 13, 18}}},
+      {"one pixel", 640, 350, 2, 2, 909, 682, {{321, 177, 1, 1}}, false},
+      {"a band", 640, 350, 2, 2, 909, 682, {{40, 96, 300, 40}}, false},
+      {"a large window", 640, 350, 3, 5, 1920, 1440, {{150, 100, 20, 27}, {160, 106, 20, 27}}},
+      {"a large window's corner", 640, 350, 3, 5, 1920, 1440, {{620, 323, 20, 27}}},
+      {"smaller than the source", 640, 350, 1, 1, 400, 300, {{150, 100, 20, 27}, {157, 102, 20, 27}}},
+      {"text", 720, 400, 2, 3, 1280, 960, {{64, 32, 80, 16}, {8, 384, 16, 16}}, false},
+      {"a small picture", 7, 5, 3, 3, 20, 13, {{1, 1, 3, 3}, {5, 3, 2, 2}}},
+  };
+  for (const Changed& c : cases) EXPECT_TRUE(scaled_as_changed(c));
+}
+
+// Taps put together by hand get what the scaler needs made for them.
+TEST(ScaleChanged, TapsWithoutTheirIndexesScaleTheSame) {
+  DrawPlan plan{};
+  plan.source = {640, 350};
+  plan.dest = {0, 0, 909, 682};
+  plan.scale_x = plan.scale_y = 2;
+  const ScaleTaps made = sharp_taps(plan);
+  const ScaleTaps bare{made.columns, made.rows, {}, {}, {}};
+  const Image src = noise(640, 350, 23u);
+  std::vector<Span> changed(350);
+  for (int y = 40; y < 70; ++y) changed[static_cast<std::size_t>(y)] = {100 + y, 130 + y};
+  std::vector<std::uint32_t> a(909 * 682, 0u), b(909 * 682, 0u);
+  std::vector<Rect> handed_a, handed_b;
+  scale_changed(src.px.data(), 640, made, changed, {40, 70}, a.data(), 909, handed_a);
+  scale_changed(src.px.data(), 640, bare, changed, {40, 70}, b.data(), 909, handed_b);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(handed_a, handed_b);
+  EXPECT_FALSE(handed_a.empty());
 }
 
 }  // namespace

@@ -89,12 +89,49 @@ TEST(SourceGraphics, ARowWrittenWithWhatItHeldIsNoChange) {
   EXPECT_EQ(f.source.bands()[2].right, 310);
 }
 
+// Row by row, each row's changed columns are its run from the first
+// difference to the last, and a later update clears them.
+TEST(SourceGraphics, EachRowsChangedColumnsAreItsOwn) {
+  struct Run {
+    int y, left, right;
+  };
+  // Rows of one band and of two, apart, at the screen's edges, two runs in a row.
+  const std::vector<Run> runs[] = {
+      {{100, 30, 43}, {101, 30, 42}, {102, 30, 41}},
+      {{15, 600, 620}, {16, 598, 618}},
+      {{0, 0, 1}, {349, 639, 640}},
+      {{200, 3, 4}, {200, 630, 637}, {201, 10, 11}},
+  };
+  for (const bool by_columns : {false, true})
+    for (const auto& changes : runs) {
+      Fixture f;
+      std::vector<Span> want(kScreenHeightPx);
+      Span rows{};
+      for (const Run& r : changes) {
+        f.change(r.y, r.left, r.right, by_columns);
+        Span& w = want[static_cast<std::size_t>(r.y)];
+        w = w.empty() ? Span{r.left, r.right} : Span{std::min(w.first, r.left), std::max(w.last, r.right)};
+        rows = rows.empty() ? Span{r.y, r.y + 1} : Span{std::min(rows.first, r.y), std::max(rows.last, r.y + 1)};
+      }
+      f.source.update(f.m, HostTime{}, false);
+      EXPECT_EQ(f.source.changed_rows(), rows) << changes.front().y;
+      EXPECT_TRUE(std::ranges::equal(f.source.row_changes(), want)) << changes.front().y;
+      f.source.update(f.m, HostTime{}, false);
+      EXPECT_TRUE(f.source.changed_rows().empty()) << changes.front().y;
+      EXPECT_TRUE(std::ranges::all_of(f.source.row_changes(), [](const Span& r) { return r.empty(); }))
+          << changes.front().y;
+    }
+}
+
 // Each band changed whole, and the pixels those of the screen drawn afresh.
 testing::AssertionResult drawn_whole(const Source& source, const Machine& m) {
   const bool text = m.mode != VideoMode::Ega640x350;
   const int w = text ? kTextWidthPx : kScreenWidthPx, h = text ? kTextHeightPx : kScreenHeightPx;
   for (const Band& b : source.bands())
     if (b.left != 0 || b.right != w) return testing::AssertionFailure() << "a band not changed whole";
+  if (source.changed_rows() != Span{0, h}) return testing::AssertionFailure() << "not every row changed";
+  for (const Span& r : source.row_changes())
+    if (r != Span{0, w}) return testing::AssertionFailure() << "a row not changed whole";
   std::vector<std::uint32_t> whole(static_cast<std::size_t>(w * h));
   if (text)
     render_text(m, whole.data(), blink_phase(0).chars_on, blink_phase(0).cursor_on);
