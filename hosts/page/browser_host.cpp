@@ -45,8 +45,10 @@ EM_JS(void, page_install, (), {
   };
   // A key typed into one of the page's own controls (a button, a link) is
   // theirs, not the quiz's; Tab is the browser's, and moves the focus on as on
-  // any page (the programs give it no meaning).
-  const theirs = (ev) => ev.code === 'Tab' ||
+  // any page (the programs give it no meaning). So is any key with Alt (the
+  // programs use none; Alt with an arrow is Back or Forward), and F1 when the
+  // picture does not have the focus (the browser's help).
+  const theirs = (ev) => ev.code === 'Tab' || ev.altKey || (ev.code === 'F1' && ev.target !== canvas) ||
       (ev.target !== canvas && ev.target.closest && ev.target.closest('button, a, input, select'));
   window.addEventListener('keydown', (ev) => {
     const toggle = ev.code === 'F11' || (ev.altKey && (ev.code === 'Enter' || ev.code === 'NumpadEnter'));

@@ -241,13 +241,28 @@
     const box = document.getElementById('keys');
     const shown = document.getElementById('keys-shown');
     // At most one key is down at a time: the pointer that holds it, and the button.
+    // A finger presses its key only once it is plainly a press and not the start
+    // of a gesture: when it lifts, or when it has stayed down a moment. A second
+    // finger before then (a pinch, say) presses nothing.
+    const settleMs = 250;
+    const fingers = new Set();
     let held = null;
-    const release = () => {
+    const press = (h) => {
+      if (h.timer) clearTimeout(h.timer);
+      h.timer = 0;
+      if (h.sent) return;
+      h.sent = true;
+      send(h.code, h.key, true);
+    };
+    // `lifted`: the finger came up on the key, which was a tap if not yet pressed.
+    const release = (lifted = false) => {
       if (!held) return;
       const h = held;
       held = null;
       h.button.classList.remove('down');
-      send(h.code, h.key, false);
+      if (!h.sent && lifted) press(h);
+      if (h.timer) clearTimeout(h.timer);
+      if (h.sent) send(h.code, h.key, false);
     };
     for (const [code, key, name, what] of programKeys[program] || []) {
       const button = document.createElement('button');
@@ -268,12 +283,15 @@
         // The focus stays with the quiz; no text is selected, no zoom begins.
         ev.preventDefault();
         release();
-        held = {button, code, key, pointer: ev.pointerId};
+        if (ev.pointerType === 'touch' && fingers.size > 1) return;
+        const h = {button, code, key, pointer: ev.pointerId, sent: false, timer: 0};
+        held = h;
         button.classList.add('down');
         try { button.setPointerCapture(ev.pointerId); } catch {}
-        send(code, key, true);
+        if (ev.pointerType === 'touch') h.timer = setTimeout(() => press(h), settleMs);
+        else press(h);
       });
-      const up = (ev) => { if (held && held.pointer === ev.pointerId) release(); };
+      const up = (ev) => { if (held && held.pointer === ev.pointerId) release(ev.type === 'pointerup'); };
       button.addEventListener('pointerup', up);
       button.addEventListener('pointercancel', up);
       button.addEventListener('lostpointercapture', up);
@@ -286,11 +304,14 @@
       button.addEventListener('contextmenu', (ev) => ev.preventDefault());
       box.append(button);
     }
-    // A second finger, anywhere, lets the held key go; so do the page losing
-    // the focus and the page being hidden.
+    // A second finger, anywhere, lets the held key go (one not yet pressed goes
+    // unpressed); so do the page losing the focus and the page being hidden.
     document.addEventListener('pointerdown', (ev) => {
+      if (ev.pointerType === 'touch') fingers.add(ev.pointerId);
       if (held && held.pointer !== ev.pointerId) release();
     }, true);
+    for (const type of ['pointerup', 'pointercancel'])
+      document.addEventListener(type, (ev) => fingers.delete(ev.pointerId), true);
     window.addEventListener('blur', release);
     document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') release(); });
     const show = (on) => {

@@ -379,20 +379,29 @@ test('a download that stalls shows how far it came and says which file did not c
 
 test('the keys the quiz takes do not scroll the page, and Alt+Enter makes the canvas full screen', async () => {
   const p = await open('signquiz.html');
-  for (const key of ['ArrowDown', 'Space', 'F1']) {
-    const kept = await p.evaluate((k) => {
-      const ev = new KeyboardEvent('keydown', {code: k, key: k, cancelable: true, bubbles: true});
-      window.dispatchEvent(ev);
+  // A key pressed with the focus on `focus` (the picture, a button of the page,
+  // or none: the page's body): whether the page keeps it from the browser.
+  const cases = [
+    ['screen', {code: 'ArrowDown'}, true], ['screen', {code: 'Space', key: ' '}, true], ['screen', {code: 'F1'}, true],
+    ['screen', {code: 'ArrowLeft', altKey: true}, false, 'Alt+\u2190 is the browser\'s Back'],
+    ['screen', {code: 'ArrowRight', altKey: true}, false, 'Alt+\u2192 is the browser\'s Forward'],
+    ['screen', {code: 'KeyR', key: 'r', ctrlKey: true}, false, 'Ctrl+R stays the browser\'s'],
+    ['keys-shown', {code: 'F1'}, false, 'F1 on a button of the page is the browser\'s help'],
+    ['body', {code: 'F1'}, false, 'F1 with the picture unfocused is the browser\'s help'],
+    ['body', {code: 'ArrowDown'}, true, 'the quiz\'s keys do not scroll the page'],
+  ];
+  for (const [focus, init, kept, why] of cases) {
+    const got = await p.evaluate(([where, k]) => {
+      if (where === 'body') document.activeElement.blur();
+      else document.getElementById(where).focus();
+      const ev = new KeyboardEvent('keydown', {key: k.code, ...k, cancelable: true, bubbles: true});
+      document.activeElement.dispatchEvent(ev);
+      window.dispatchEvent(new KeyboardEvent('keyup', {key: k.code, ...k, bubbles: true}));
       return ev.defaultPrevented;
-    }, key);
-    assert.equal(kept, true, key);
+    }, [focus, init]);
+    assert.equal(got, kept, why || `${init.code} on ${focus}`);
   }
-  const reload = await p.evaluate(() => {
-    const ev = new KeyboardEvent('keydown', {code: 'KeyR', key: 'r', ctrlKey: true, cancelable: true});
-    window.dispatchEvent(ev);
-    return ev.defaultPrevented;
-  });
-  assert.equal(reload, false, 'Ctrl+R stays the browser\'s');
+  await p.evaluate(() => document.getElementById('screen').focus());
   await p.press('Alt+Enter');
   await p.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'), null,
                           {timeout: 10000});
@@ -592,6 +601,29 @@ test('an on-screen key held is let go by a second finger or by the page being hi
     await second?.end();
     await p.close();
   }
+});
+
+// Two fingers come down on the on-screen keys, as a pinch does: neither key is
+// pressed. A tap after it is (and is all the quiz gets).
+test('a pinch over the on-screen keys presses none of them', async () => {
+  const p = await openPhone('rulequiz.html');
+  await tapKey(p, 'Space');
+  await waitingForUser(p);
+  assert.match(await text(p), /Question No\. 1 /);
+  await p.evaluate(() => {
+    const sent = Module.quiz.screenKey;
+    window.keysSent = [];
+    Module.quiz.screenKey = (code, key, down) => { window.keysSent.push(`${code} ${down ? 'down' : 'up'}`); sent(code, key, down); };
+  });
+  const one = await keyAt(p, 'Digit1'), two = await keyAt(p, 'Digit2');
+  const first = await p.touchStart(one.x, one.y);
+  const second = await p.touchStart(two.x, two.y);
+  await second.end();
+  await first.end();
+  await tapKey(p, 'Digit3');
+  await p.waitForFunction(() => window.keysSent.includes('Digit3 up'), null, {timeout: 10000});
+  assert.deepEqual(await p.evaluate(() => window.keysSent), ['Digit3 down', 'Digit3 up']);
+  await p.close();
 });
 
 test('focus lost in play shows the overlay, a tap on the picture gives the keys back, Tab leaves', async () => {
