@@ -65,4 +65,28 @@ std::string printable(std::string_view text, std::size_t max_chars) {
   return out;
 }
 
+std::string escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t n = utf8_sequence(text, c);
+    if (n == 0 || c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      // A C1 control is two bytes of UTF-8: each is told.
+      for (std::size_t i = 0; i < std::max<std::size_t>(n, 1); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+      }
+      text.remove_prefix(std::max<std::size_t>(n, 1));
+    } else {
+      out += c == '\\' ? std::string_view("\\\\") : text.substr(0, n);
+      text.remove_prefix(n);
+    }
+  }
+  return out;
+}
+
 }  // namespace pc::hosts

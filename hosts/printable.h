@@ -14,4 +14,10 @@ namespace pc::hosts {
 // the cut marked with "...".
 std::string printable(std::string_view text, std::size_t max_chars = 160);
 
+// `text` whole, every byte of it told: a control character (C0, DEL and C1)
+// and every byte that is not part of well-formed UTF-8 written as \xHH, and a
+// backslash as \\, so that a name in any bytes (a folder's) reads back
+// exactly, as well-formed UTF-8 that drives nothing.
+std::string escaped(std::string_view text);
+
 }  // namespace pc::hosts

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hosts/png_file.h"
+#include "hosts/printable.h"
 #include "hosts/user_folders.h"
 
 namespace pc::sdl {
@@ -22,8 +23,10 @@ std::string save_screenshot(const picture::Source& source, const picture::ScaleT
   const pc::hosts::NewFile file = pc::hosts::write_new_rgb_png(
       pc::hosts::screenshot_folders(), [&](int n) { return pc::hosts::screenshot_name(program, local, n); }, w, h,
       picture.data(), static_cast<std::size_t>(w));
-  if (!file.error.empty()) return "could not save " + file.path.string() + ": " + file.error;
-  return "saved " + file.path.string();
+  // The path in any bytes a folder's name has, told so that a title takes it.
+  const std::string where = pc::hosts::escaped(file.path.native());
+  if (!file.error.empty()) return "could not save " + where + ": " + file.error;
+  return "saved " + where;
 }
 
 }  // namespace pc::sdl

@@ -40,3 +40,24 @@ TEST(Printable, CutsByCharactersAndMarksTheCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte told: what drives a terminal or is not UTF-8 as \xHH, a backslash
+// doubled, the rest as it is.
+TEST(Escaped, TellsEveryByteThatIsNotAPrintableCharacter) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"/home/zo\u00eb/Pictures", "/home/zo\u00eb/Pictures"},
+      {"/tmp/\xff\xfe\x1b]0;x\x07", "/tmp/\\xFF\\xFE\\x1B]0;x\\x07"},
+      {"a\u009bb", "a\\xC2\\x9Bb"},
+      {"a\xc0\xafz", "a\\xC0\\xAFz"},
+      {"back\\slash\\xFF", "back\\\\slash\\\\xFF"},
+      {"a\xe2\x82", "a\\xE2\\x82"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pc::hosts::escaped(c.in), c.out) << c.out;
+}
+
+}  // namespace

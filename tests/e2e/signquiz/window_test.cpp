@@ -444,6 +444,29 @@ TEST_P(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
   EXPECT_TRUE(restored) << "the title still says where the picture went";
 }
 
+// A pictures folder whose name is not UTF-8 (and holds control bytes): the
+// picture goes there, and the title still says where, every byte told.
+TEST_P(SignquizWindow, CtrlF12IntoAFolderWhoseNameIsNotUtf8SaysWhere) {
+  TempDir home;
+  const std::string folder = "\xff\xfe\x1b]0;x\x07";
+  fs::create_directories(home.path() / ".config");
+  fs::create_directories(home.path() / folder);
+  std::ofstream(home.path() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/" << folder << "\"\n";
+  start_quiz(kBuild, {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + (home.path() / ".config").string()});
+  ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
+  key("ctrl+F12");
+  const std::string said = "Road sign quiz: saved " + home.path().string() + "/\\xFF\\xFE\\x1B]0;x\\x07/signquiz-";
+  std::string title;
+  const auto until = Clock::now() + std::chrono::duration<double>(kSeen);
+  while (title.rfind(said, 0) != 0 && Clock::now() < until) {
+    title = x_->run({"xdotool", "getwindowname", window_}).value_or("");
+    if (title.rfind(said, 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(title.rfind(said, 0), 0u) << title;
+  const std::string name = title.substr(title.rfind('/') + 1, title.size() - title.rfind('/') - 2);
+  EXPECT_TRUE(e2e::read_png((home.path() / folder / name).string()).has_value()) << name;
+}
+
 // At the user's file size limit a save says why it failed, in the title, and the
 // quiz goes on: the limit's signal for our own write ends nothing.
 TEST_P(SignquizWindow, CtrlF12AtTheFileSizeLimitSaysSoAndTheQuizGoesOn) {
