@@ -64,7 +64,13 @@ int file_open(const char* name) {
   const std::filesystem::path path = m.file_dir / name;
   // A FIFO or device would block or never end; DOS opened only files.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
+  // A file that is not there is what the program's own message says; any
+  // other cause (no descriptor left, no permission) is told as it is, since
+  // the program names none.
+  if (fd < 0) {
+    if (errno != ENOENT) report_error(std::string(name) + ": cannot be opened: " + std::strerror(errno));
+    return -1;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

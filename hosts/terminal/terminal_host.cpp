@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -726,9 +727,14 @@ int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
   // Taken before the terminal is, so that a signal from the start on finds the
   // terminal restored by close() before the process ends by it.
   pc::hosts::EndingSignals ending;
-  Machine m;
+  // The machine and the host are large (the PC's memory and screens, the
+  // encoder's picture of the terminal): on the heap, so that a small stack
+  // (ulimit -s 64) has room for the program.
+  const auto machine = std::make_unique<Machine>();
+  Machine& m = *machine;
   m.file_dir = options.data_dir;
-  TerminalHost host;
+  const auto terminal = std::make_unique<TerminalHost>();
+  TerminalHost& host = *terminal;
   if (!host.open(m)) {
     if (ending.pending() == 0)
       std::fprintf(stderr, "cannot set up the terminal%s%s\n", host.reason().empty() ? "" : ": ",
