@@ -38,8 +38,10 @@ int run(const ProgramInfo& program, int (*entry)(), const CommandLine& c, const 
     return 1;
   }
   if (display_named()) return pc::sdl::run_in_window(program.title, entry, options);
-  std::fprintf(stderr, "%s: needs a terminal (standard input and output) or a display, and has neither\n",
-               program.title);
+  // Why the terminal will not do, which may be the terminal's kind rather than
+  // its absence.
+  std::fprintf(stderr, "%s: needs a terminal or a display: %s, and no display is named (DISPLAY, WAYLAND_DISPLAY)\n",
+               program.title, pc::term::unusable_reason().c_str());
   return 1;
 }
 

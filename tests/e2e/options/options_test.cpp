@@ -82,6 +82,19 @@ TEST(Terminal, WithTermDumbTheRulesQuizSaysWhatIsWrong) {
       << last.text(2);
 }
 
+// Without --terminal and without a display, the same reason: the terminal is
+// there, its kind is what is wrong.
+TEST(Terminal, WithTermDumbAndNoDisplayTheRulesQuizSaysWhatIsWrong) {
+  tmux::Session t(80, 25, kBuild);
+  t.shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=dumb ./rulequiz; echo \"status $?\"");
+  tmux::Screen last;
+  EXPECT_TRUE(t.wait_for_text("status 1", &last)) << last.text(1);
+  std::string said;
+  for (int r = 1; r <= last.height; ++r) said += last.text(r);
+  EXPECT_NE(said.find("TERM is dumb, a terminal that cannot place the cursor"), std::string::npos) << said;
+  EXPECT_NE(said.find("no display is named"), std::string::npos) << said;
+}
+
 // Help and version into an output that takes nothing: the write fails, and the
 // program says so on standard error and ends with status 1.
 TEST(Help, IntoAFullOutputSaysWriteErrorAndEndsWithStatus1) {
