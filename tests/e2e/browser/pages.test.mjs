@@ -786,7 +786,13 @@ test('the accessibility tree hears the sign quiz: what it asks of the user, menu
   const ax = await treeHoldsTheScreen(p);
   assert.ok(ax.said.startsWith(`${intro}\n`), ax.said);
   assert.match(ax.said, /\nF1 \.+ MOUSE CONTROL\nF2 \.+ KEYBOARD CONTROL/);
-  const heard = await listen(p);
+  const listened = await listen(p);
+  const everything = [];
+  const heard = async () => {
+    const told = await listened();
+    everything.push(...told.flat());
+    return told;
+  };
   await p.press('F2');
   await readerSettled(p);
   assert.deepEqual((await heard()).flat().slice(-2), ['F1 ...... I choose description, you match sign',
@@ -819,6 +825,8 @@ test('the accessibility tree hears the sign quiz: what it asks of the user, menu
   await treeHoldsTheScreen(p);
   await p.press('Escape');
   await farewellHeard(p, heard);
+  // What the quiz asks of its user was said at the start alone.
+  assert.ok(!everything.includes(intro), everything.join('|'));
   await p.close();
 });
 
