@@ -43,13 +43,19 @@ int bytes_per_plane_row(int width) { return (width - 1) / 8 + 1; }
 // Plane byte → its eight pixels as the low bits of eight bytes, leftmost pixel
 // (the high bit) first in memory, whatever the machine's byte order: putimage
 // copies these words to the screen's bytes as they lie.
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
 struct Spread {
   std::uint64_t bytes[256];
   constexpr Spread() : bytes{} {
     for (unsigned v = 0; v < 256; ++v) {
-      std::array<std::uint8_t, 8> pixels{};
-      for (unsigned i = 0; i < 8; ++i) pixels[i] = static_cast<std::uint8_t>((v >> (7 - i)) & 1u);
-      bytes[v] = std::bit_cast<std::uint64_t>(pixels);
+      std::uint64_t word = 0;
+      for (unsigned i = 0; i < 8; ++i) {
+        // Pixel i is the word's byte i in memory: its low byte on a little-endian
+        // machine, its high byte on a big-endian one.
+        const unsigned shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+        word |= static_cast<std::uint64_t>((v >> (7 - i)) & 1u) << shift;
+      }
+      bytes[v] = word;
     }
   }
 };
