@@ -830,6 +830,58 @@ test('the accessibility tree hears the sign quiz: what it asks of the user, menu
   await p.close();
 });
 
+// axe-core's rules over the page as it stands: each rule it breaks, with the
+// impact axe gives it ("region (moderate)").
+async function axeViolations(p) {
+  const source = readFileSync(join(process.env.NPM_PREFIX, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+  return p.evaluate(async (src) => {
+    if (!window.axe) {
+      const script = document.createElement('script');
+      script.textContent = src;
+      document.head.append(script);
+    }
+    const result = await window.axe.run(document, {resultTypes: ['violations']});
+    return result.violations.map((v) => `${v.id} (${v.impact})`);
+  }, source);
+}
+
+// Every state a page passes through (the list, a quiz's first screen, a question,
+// its end line): one main landmark, one h1, all of it in landmarks, and nothing
+// axe calls serious or critical.
+test('axe-core finds one main landmark and one heading, and nothing serious, in every state', async () => {
+  const plays = {
+    'index.html': null,
+    'signquiz.html': ['F2', 'F1', 'Space'],
+    'rulequiz.html': ['Space'],
+  };
+  for (const [page, toQuestion] of Object.entries(plays)) {
+    const p = toQuestion ? await open(page) : await browser.newPage();
+    if (!toQuestion) await p.goto(`${base}/${page}`);
+    const check = async (state) => {
+      const found = await axeViolations(p);
+      for (const rule of ['landmark-one-main', 'page-has-heading-one', 'region'])
+        assert.ok(!found.some((v) => v.startsWith(`${rule} `)), `${page}, ${state}: ${found.join(', ')}`);
+      assert.deepEqual(found.filter((v) => /\((serious|critical)\)$/.test(v)), [], `${page}, ${state}`);
+      assert.equal(await p.evaluate(() => document.querySelectorAll('main, [role="main"]').length), 1, `${page}, ${state}`);
+      assert.equal(await p.evaluate(() => document.querySelectorAll('h1').length), 1, `${page}, ${state}`);
+    };
+    await check('first screen');
+    if (toQuestion) {
+      for (const key of toQuestion) {
+        await p.press(key);
+        await waitingForUser(p);
+      }
+      await check('a question');
+      await p.press('Escape');
+      await waitingForUser(p);
+      await p.press('Space');
+      await ended(p);
+      await check('the end line');
+    }
+    await p.close();
+  }
+});
+
 // A GET of `path` as it is written (no normalising of "..") with the headers
 // given; resolves to {status, headers, body}.
 function get(base, path, headers = {}) {
