@@ -49,6 +49,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultForAWhileTest,
                                            Case{"TheUsersOwn", std::string("/home/u/.XCompose"),
                                                 std::string("/home/u/.XCompose")},
                                            Case{"SetButEmpty", std::string(), std::string()}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.what); });
 
 }  // namespace
