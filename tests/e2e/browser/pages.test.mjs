@@ -465,9 +465,17 @@ async function layout(p) {
     const q = Module.quiz.picture, ratio = window.devicePixelRatio;
     const picture = {left: canvas.left + q.x / ratio, top: canvas.top + q.y / ratio,
                      right: canvas.left + (q.x + q.width) / ratio, bottom: canvas.top + (q.y + q.height) / ratio};
-    const keys = [...document.querySelectorAll('#keys button')].map(r);
+    const buttons = [...document.querySelectorAll('#keys button')];
+    const keys = buttons.map(r);
+    // Each label's own text, against the inside of its button's border.
+    const text = (e) => { const range = document.createRange(); range.selectNodeContents(e); return range.getBoundingClientRect(); };
+    const labels = buttons.flatMap((b) => [...b.children].map((span) => {
+      const t = text(span), k = r(b), border = parseFloat(getComputedStyle(b).borderLeftWidth);
+      return {label: span.textContent, inside: t.left >= k.left + border - 0.5 && t.right <= k.right - border + 0.5 &&
+              t.top >= k.top + border - 0.5 && t.bottom <= k.bottom - border + 0.5, width: t.width, room: k.width - 2 * border};
+    }));
     return {scrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
-            width: innerWidth, height: innerHeight, picture, keys: keys.map((k) => ({left: k.left, top: k.top,
+            width: innerWidth, height: innerHeight, picture, labels, keys: keys.map((k) => ({left: k.left, top: k.top,
             right: k.right, bottom: k.bottom, width: k.width, height: k.height}))};
   });
 }
@@ -475,14 +483,18 @@ const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bot
 
 test('on a phone, upright and on its side, the picture and the program\'s keys fit the screen', async () => {
   for (const [page, count] of [['signquiz.html', 9], ['rulequiz.html', 9]]) {
-    for (const [width, height] of [[390, 844], [844, 390]]) {
+    for (const [width, height] of [[390, 844], [844, 390], [320, 568]]) {
       const p = await openPhone(page, {width, height});
       const l = await layout(p);
       const where = `${page} at ${width} x ${height}`;
       assert.equal(l.scrolls, false, `${where}: no scrolling`);
       assert.equal(l.keys.length, count, `${where}: the keys`);
       // The picture keeps at least the width of the narrower side, less the keys' column.
-      assert.ok(l.picture.right - l.picture.left >= 380, `${where}: the picture's width`);
+      assert.ok(l.picture.right - l.picture.left >= Math.min(380, width - 10), `${where}: the picture's width`);
+      // On its side the keys stand beside the picture, which has the whole height.
+      if (width > height) assert.ok(l.picture.bottom - l.picture.top >= height - 8, `${where}: the picture's height`);
+      for (const label of l.labels)
+        assert.ok(label.inside, `${where}: "${label.label}" is ${label.width} wide in ${label.room}`);
       for (const rect of [l.picture, ...l.keys])
         assert.ok(rect.left >= 0 && rect.top >= 0 && rect.right <= l.width && rect.bottom <= l.height, where);
       for (const k of l.keys) {
