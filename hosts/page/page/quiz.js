@@ -27,7 +27,8 @@
     if (after && region.textContent) region.append('\n' + text);
     else region.textContent = text;
   };
-  const showEnd = (said, status) => {
+  // `link` (when given): {href, text}, a link shown after the words and said with them.
+  const showEnd = (said, status, link) => {
     const put = () => {
       const again = document.getElementById('again');
       // What did not load is asked of the server again first: a browser may
@@ -36,9 +37,16 @@
           : () => Promise.all([url, script].map((file) => fetch(file, {cache: 'reload'}).catch(() => {})))
               .then(() => location.reload());
       const text = document.getElementById('end-text');
-      say([said], true);
+      say([link ? `${said} ${link.text}.` : said], true);
       text.textContent = said;
       text.title = said;
+      if (link) {
+        const a = document.createElement('a');
+        a.id = 'end-link';
+        a.href = link.href;
+        a.textContent = link.text;
+        text.after(' ', a);
+      }
       document.body.classList.add('ended');
       document.body.dataset.status = String(status);
       // What did not load may come whole the next time.
@@ -132,8 +140,9 @@
   const compiled = inline || fromDisk ? null : fetched();
   if (compiled) compiled.catch(() => {});
   if (fromDisk) {
-    showEnd('This page needs a web server: to play from disk, open ' + program + '-standalone.html instead.',
-            'server');
+    // Short enough for a phone's width, the file to open instead a link beside it.
+    showEnd('This page needs a web server.', 'server',
+            {href: program + '-standalone.html', text: 'Open ' + program + '-standalone.html'});
   }
   // The program's script that does not come, or does not run, is said too.
   window.addEventListener('error', (ev) => {

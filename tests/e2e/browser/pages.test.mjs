@@ -1322,21 +1322,35 @@ test('each quiz\'s self-contained file, alone in a folder, plays opened from dis
 });
 
 test('an ordinary page opened from disk says in one line that it needs a web server', async () => {
-  const p = await browser.newPage();
-  for (const program of ['signquiz', 'rulequiz']) {
-    await p.goto(pathToFileURL(join(webDir, 'site', `${program}.html`)).href);
-    const end = await ended(p);
-    assert.equal(end.status, 'server');
-    assert.equal(end.said, `This page needs a web server: to play from disk, open ${program}-standalone.html instead.`);
-    // One line: the words are laid out on a single row, whole.
-    const box = await p.evaluate(() => {
-      const t = document.getElementById('end-text');
-      return {lines: t.getClientRects().length, whole: t.scrollWidth <= t.clientWidth};
-    });
-    assert.deepEqual(box, {lines: 1, whole: true});
-    if (process.env.PAGE_SHOTS) await p.screenshot(join(process.env.PAGE_SHOTS, `${program}-from-disk.png`));
+  // On a desktop, and on a phone (where the engine can put a page on one).
+  const sizes = engine === 'webkit' ? [null] : [null, {width: 390, height: 844}];
+  for (const phone of sizes) {
+    const p = await browser.newPage(phone ? {phone} : {});
+    for (const program of ['signquiz', 'rulequiz']) {
+      const where = `${program}${phone ? ' on a phone' : ''}`;
+      await p.goto(pathToFileURL(join(webDir, 'site', `${program}.html`)).href);
+      const end = await ended(p);
+      assert.equal(end.status, 'server');
+      assert.equal(end.said, 'This page needs a web server.');
+      // One line: the words are laid out on a single row, whole; the file to
+      // open instead is a link beside them, whole on the screen.
+      const box = await p.evaluate(() => {
+        const t = document.getElementById('end-text'), a = document.getElementById('end-link');
+        const r = a.getBoundingClientRect();
+        return {lines: t.getClientRects().length, whole: t.scrollWidth <= t.clientWidth,
+                link: {text: a.textContent, href: a.href, whole: a.scrollWidth <= a.clientWidth,
+                       inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+                       big: r.width >= 44 && r.height >= 44}};
+      });
+      const file = pathToFileURL(join(webDir, 'site', `${program}-standalone.html`)).href;
+      assert.deepEqual(box, {lines: 1, whole: true,
+                             link: {text: `Open ${program}-standalone.html`, href: file, whole: true, inside: true, big: true}},
+                       where);
+      if (process.env.PAGE_SHOTS)
+        await p.screenshot(join(process.env.PAGE_SHOTS, `${program}-from-disk${phone ? '-phone' : ''}.png`));
+    }
+    await p.close();
   }
-  await p.close();
 });
 
 if (only && chosen === 0) throw new Error(`PAGE_TEST=${JSON.stringify(only)} starts no test's name`);
