@@ -198,7 +198,8 @@ step_run() {
 # keys typed before its reader waits). The screens, as tmux shows them, go to
 # the log.
 play_a_question() {
-  local first_wait=$1 socket=$out/tmux.sock conf=$out/tmux.conf status
+  # A tmux server of the release's own, so that releases can be tried at once.
+  local first_wait=$1 socket=${root%/root}/tmux.sock conf=${root%/root}/tmux.conf status
   shift
   printf 'set -g remain-on-exit on\nset -g history-limit 100000\n' >"$conf"
   local -a tm=(tmux -S "$socket" -f "$conf")
