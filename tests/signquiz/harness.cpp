@@ -293,7 +293,10 @@ const Glyphs& glyphs(const std::string& text, int x, int y, Justify j) {
 
 }  // namespace
 
-bool shows_text(const pc::Machine& m, const std::string& text, int x, int y, Justify j, int colour) {
+namespace {
+
+template <typename Pixel>
+bool shows_text_by(const Pixel& pixel_at, const std::string& text, int x, int y, Justify j, int colour) {
   const Glyphs& g = glyphs(text, x, y, j);
   if (g.empty()) return false;
   int x0 = pc::kScreenWidthPx, x1 = -1, y0 = pc::kScreenHeightPx, y1 = -1;
@@ -307,9 +310,20 @@ bool shows_text(const pc::Machine& m, const std::string& text, int x, int y, Jus
   for (int py = y0; py <= y1; ++py)
     for (int px = x0; px <= x1; ++px) {
       const bool on = lit.count({px, py}) != 0;
-      if (on != (pixel(m, px, py) == colour)) return false;
+      if (on != (pixel_at(px, py) == colour)) return false;
     }
   return true;
+}
+
+}  // namespace
+
+bool shows_text(const pc::Machine& m, const std::string& text, int x, int y, Justify j, int colour) {
+  return shows_text_by([&m](int px, int py) { return pixel(m, px, py); }, text, x, y, j, colour);
+}
+
+bool shows_text(const Frame& f, const std::string& text, int x, int y, Justify j, int colour) {
+  return shows_text_by([&f](int px, int py) { return f[static_cast<std::size_t>(py * pc::kScreenWidthPx + px)]; }, text,
+                       x, y, j, colour);
 }
 
 std::pair<int, int> text_span(const std::string& text, int x, Justify j) {

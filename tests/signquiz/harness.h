@@ -34,11 +34,12 @@ inline const std::uint16_t kKeyA = word_of(pc::scan::kA), kKeyX = word_of(pc::le
 // Sign pictures 48 × 31: white, a black square at (20..27, 12..19) and a band of
 // colour whose length tells the signs apart. Frames 63 × 43: grey with a 2-pixel
 // ring (red for the triangle, light blue for the circle). Highlight 63 × 43: a
-// white 3-pixel ring, 0 inside. Pointer 12 × 16: an arrow of white (entry 15) with
-// its top-left pixel 0, so the colour read at the hot spot is the board's.
+// white 3-pixel ring, 0 inside. Pointer 18 × 27, the size its slot is made
+// for: a wedge of white (entry 15) with its top-left pixel 0, so the colour read
+// at the hot spot is the board's.
 inline constexpr int kSignW = 48, kSignH = 31;
 inline constexpr int kFrameW = 63, kFrameH = 43;
-inline constexpr int kPointerW = 12, kPointerH = 16;
+inline constexpr int kPointerW = 18, kPointerH = 27;
 inline constexpr int kBlackX0 = 20, kBlackY0 = 12, kBlackSize = 8;
 
 enum class Art { TriangleFrame, CircleFrame, Highlight };
@@ -159,6 +160,8 @@ enum class Justify { Left, Centre };
 // inside the tight box of the pixels the kernel's font lights for it, exactly those
 // pixels have that colour.
 bool shows_text(const pc::Machine& m, const std::string& text, int x, int y, Justify j, int colour);
+// The same in a frame taken from the screen.
+bool shows_text(const std::vector<std::uint8_t>& frame, const std::string& text, int x, int y, Justify j, int colour);
 // The columns the kernel lights for `text` (first and last), as above.
 std::pair<int, int> text_span(const std::string& text, int x, Justify j);
 

@@ -247,10 +247,6 @@ TEST(Boards, DescriptionListShowsEverySlot) {
   int texts = 0;
   start_keyboard_test(q, TestKind::MatchDescription);
   q.at_input([&](pc::Machine& m) {
-    for (int s = 0; s < 70; ++s) {
-      const int b = s % 2 == 0 ? 4 : 196, y = 4 + 8 * (s / 2);
-      if (shows_text(m, signquiz::sign_descriptions[signquiz::list_order[s]], b + 16, y, Justify::Left, 0)) ++texts;
-    }
     EXPECT_TRUE(shows_text(m, "Ahead only", 20, 4, Justify::Left, 0));
     EXPECT_TRUE(shows_text(m, "Accompanied horses or ponies crossing the road ahead", 212, 4, Justify::Left, 0));
     EXPECT_TRUE(shows_text(m, "Wild animals", 20, 276, Justify::Left, 0));
@@ -259,8 +255,13 @@ TEST(Boards, DescriptionListShowsEverySlot) {
   });
   leave(q);
   ASSERT_EQ(q.run(), 0);
-  EXPECT_EQ(texts, 70);
+  // Under the pointer, which covers a few slots' texts at its start.
   xor_pointer(f, 8, 5);
+  for (int s = 0; s < 70; ++s) {
+    const int b = s % 2 == 0 ? 4 : 196, y = 4 + 8 * (s / 2);
+    if (shows_text(f, signquiz::sign_descriptions[signquiz::list_order[s]], b + 16, y, Justify::Left, 0)) ++texts;
+  }
+  EXPECT_EQ(texts, 70);
   auto at = [&f](int x, int y) { return f[static_cast<std::size_t>(y * pc::kScreenWidthPx + x)]; };
   for (int s = 0; s < 70; ++s) {
     const int b = s % 2 == 0 ? 4 : 196, y = 4 + 8 * (s / 2);

@@ -272,6 +272,38 @@ TEST_F(SignArtTest, ToolsRoundTripTheRepositoryArt) {
   EXPECT_TRUE(a == b);
 }
 
+// The audit of the data file packed from the repository's art: every picture's
+// block is exactly the size of its slot, as the kernel's image size of the
+// picture the slot is made for (a 48 x 31 sign, a 63 x 43 frame or highlight, a
+// 27-row pointer at most 20 wide); and the pointer's hot spot is entry 0.
+TEST_F(SignArtTest, TheRepositoryArtFillsEverySlotExactly) {
+  const Loaded l = load_and_check(SIGN_ART_DIR, /*allow_missing=*/true);
+  ASSERT_TRUE(l.diags.ok()) << joined(l.diags);
+  const auto file = signart::pack(l.sources);
+  ASSERT_EQ(file.size(), signart::kFileBytes);
+  struct Slot {
+    std::string what;
+    std::size_t offset, bytes;
+  };
+  std::vector<Slot> slots;
+  for (int n = 0; n < signart::kSignCount; ++n)
+    slots.push_back({"sign " + std::to_string(n), signart::sign_offset(n), signart::kSignSlotBytes});
+  slots.push_back({"triangle frame", signart::kTriangleFrameOffset, signart::kFrameSlotBytes});
+  slots.push_back({"circle frame", signart::kCircleFrameOffset, signart::kFrameSlotBytes});
+  slots.push_back({"highlight", signart::kHighlightOffset, signart::kFrameSlotBytes});
+  slots.push_back({"pointer", signart::kPointerOffset, signart::kPointerSlotBytes});
+  for (const Slot& slot : slots) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(pc::image_block_header(file.data() + slot.offset, slot.bytes, &w, &h)) << slot.what;
+    EXPECT_EQ(pc::image_block_size(w, h), slot.bytes) << slot.what << ": " << w << " x " << h;
+  }
+  int w = 0, h = 0;
+  ASSERT_TRUE(pc::image_block_header(file.data() + signart::kPointerOffset, signart::kPointerSlotBytes, &w, &h));
+  EXPECT_EQ(h, 27);
+  EXPECT_LE(w, 20);
+  EXPECT_EQ(pc::image_block_pixel(file.data() + signart::kPointerOffset, 0, 0), 0) << "the hot spot";
+}
+
 TEST_F(SignArtTest, SignpackWritesNothingForBadArt) {
   Fixture f = Fixture::complete();
   f.sign(12)[kFirstRowLine - 1 + 20][30] = 'x';
