@@ -71,7 +71,7 @@
   // says which file did not come; ?stall=SECONDS sets another time.
   const stallMs = 1000 * (Number(params.get('stall')) > 0 ? Number(params.get('stall')) : 15);
   const codeBytes = Number(document.documentElement.dataset.codeBytes) || 0;
-  const load = {bytes: 0, done: false, started: false, failed: false, timer: 0};
+  const load = {answered: false, bytes: 0, done: false, started: false, failed: false, timer: 0};
   const failLoad = (said) => {
     if (load.failed || load.started) return;
     load.failed = true;
@@ -100,6 +100,7 @@
   // The response's body, counted as it comes, as a response the compiler can
   // take while it streams.
   const counted = (response) => {
+    load.answered = true;
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
     const reader = response.body.getReader();
     const body = new ReadableStream({
@@ -126,9 +127,12 @@
     const streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
         : response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
     return streamed.catch((error) => {
+      // A stall has been said already.
       if (load.failed) return new Promise(() => {});
-      // The stream is not the code whole: say what came.
-      throw new Error(error && error.message ? error.message : String(error));
+      const said = error && error.message ? error.message : String(error);
+      if (said.startsWith(url)) throw error;
+      const what = !load.answered ? ' did not come: ' : !load.done ? ' stopped coming: ' : ' did not compile: ';
+      throw new Error(url + what + said);
     });
   };
   // The element comes before the program's script, which asks for the code.

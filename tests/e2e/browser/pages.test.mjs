@@ -293,7 +293,7 @@ test('the code that does not come whole is said in one line, and a try again pla
     [{missing: ['rulequiz.js']}, /^The quiz could not be loaded: rulequiz\.js did not come\.$/],
     [{damaged: {'rulequiz.js': 'this is not the program('}}, /^The quiz could not be loaded: rulequiz\.js did not run: /],
     [{damaged: {'rulequiz.js': 'var notTheProgram = 1;\n'}}, /^The quiz could not be loaded: rulequiz\.js did not come or did not run in 2 s\.$/],
-    [{damaged: {'rulequiz.wasm': wasm.subarray(0, 10)}}, /^The quiz could not be loaded: \S/],
+    [{damaged: {'rulequiz.wasm': wasm.subarray(0, 10)}}, /^The quiz could not be loaded: rulequiz\.wasm did not compile: \S/],
   ];
   for (const [faults, said] of cases) {
     const own = await serve(webDir, faults);
