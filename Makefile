@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps test-deps node-modules configure configure-for-use build test run rules install uninstall deb deb-source web serve \
-	bench figures signs-sheet test-sanitize fuzz check-deps format-check tidy try-distros clean
+	bench figures signs-sheet test-sanitize fuzz check-deps format-check tidy try-distros test-arches clean
 
 all: build
 
@@ -123,6 +123,16 @@ test-sanitize:
 
 # make fuzz FUZZ_SECONDS=1200: every fuzz target for that long (default 60 s each).
 FUZZ_SECONDS ?= 60
+# make test-arches [ARCHES="arm64 armhf i386 s390x"]: as root, the package
+# cross-built for each architecture and every test that needs no display,
+# browser or terminal run under qemu-user, in a throwaway chroot of this
+# machine's release (tools/test-arches.sh). The chroots stay in $(ARCHES_DIR)
+# as tarballs for the next run. Not part of make test.
+ARCHES_DIR ?= build-arches
+test-arches:
+	@tools/ensure-packages.sh tools/packages-arches.txt
+	@JOBS=$(JOBS) tools/test-arches.sh $(ARCHES_DIR) $(ARCHES)
+
 fuzz: deps build
 	@tools/ensure-packages.sh tools/packages-fuzz.txt
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUIZ_FUZZ=ON >/dev/null
