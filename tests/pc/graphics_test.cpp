@@ -163,6 +163,27 @@ TEST_F(Kernel, GetimageThenPutimageCopiesTheRectangle) {
   EXPECT_EQ(px(248, 100), 0);
 }
 
+// The block's bytes on any machine: width and height less one as little-endian
+// words, then each row's planes 0 to 3, a bit a pixel, the leftmost in the high
+// bit; getimage and the packer write them so, and the pixel reader reads them.
+TEST_F(Kernel, ImageBlockBytesAreTheSameOnEveryMachine) {
+  const std::vector<std::uint8_t> entries = {1, 2, 4, 8, 15, 0, 3, 5, 9, 6};
+  const std::vector<std::uint8_t> bytes = {0x09, 0x00, 0x00, 0x00, 0x8B, 0x80, 0x4A,
+                                           0x40, 0x29, 0x40, 0x18, 0x80, 0x00, 0x00};
+  std::vector<std::uint8_t> got(imagesize(100, 50, 109, 50), 0xEE);
+  run([&] {
+    for (int x = 0; x < 10; ++x)
+      machine().gfx.pixels[static_cast<std::size_t>(50 * kScreenWidthPx + 100 + x)] =
+          entries[static_cast<std::size_t>(x)];
+    getimage(100, 50, 109, 50, got.data());
+  });
+  EXPECT_EQ(got, bytes);
+  std::vector<std::uint8_t> packed(image_block_size(10, 1), 0xEE);
+  pack_image_block(entries.data(), 10, 1, packed.data());
+  EXPECT_EQ(packed, bytes);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(image_block_pixel(bytes.data(), x, 0), entries[static_cast<std::size_t>(x)]);
+}
+
 TEST_F(Kernel, ExclusiveOrTwiceRestoresTheScreen) {
   std::vector<std::uint8_t> shape(20 * 27);
   for (std::size_t i = 0; i < shape.size(); ++i) shape[i] = static_cast<std::uint8_t>((i * 7) % 16);
