@@ -351,38 +351,18 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   // vectors each pointer would be read again at every row.
   const Tap* const row_taps = taps.rows.data();
   const Tap* const column_taps = taps.columns.data();
-  const int s_first = row_taps[ys.first].first;
-  const int s_last = row_taps[ys.last - 1].second + 1;
-  const auto source_rows = static_cast<std::size_t>(s_last - s_first);
-  const auto out_rows = static_cast<std::size_t>(ys.last - ys.first);
-  // Per source row: the output columns that read its changed pixels, then
-  // those of every output row that reads it (each row is filtered across
-  // once, for all of them). Per output row: its columns, those that read a
-  // changed pixel of either of its source rows.
-  static std::vector<Span> reads, needs, spans;
-  if (reads.size() < source_rows) {
-    reads.resize(source_rows);
-    needs.resize(source_rows);
-  }
-  if (spans.size() < out_rows) spans.resize(out_rows);
-  Span* const read_at = reads.data();
-  Span* const need_at = needs.data();
-  Span* const span_at = spans.data();
-  const auto read = [&](int s) -> Span& { return read_at[s - s_first]; };
-  const auto need = [&](int s) -> Span& { return need_at[s - s_first]; };
-  const auto span = [&](int y) -> Span& { return span_at[y - ys.first]; };
-  for (int s = s_first; s < s_last; ++s) {
+  // Per source row, from one above the first read to one below the last:
+  // the output columns that read its changed pixels.
+  const int s_first = row_taps[ys.first].first - 1;
+  const int s_last = row_taps[ys.last - 1].second + 2;
+  static std::vector<Span> reads;
+  if (reads.size() < static_cast<std::size_t>(s_last - s_first))
+    reads.resize(static_cast<std::size_t>(s_last - s_first));
+  Span* const read = reads.data();
+  read[0] = read[s_last - s_first - 1] = Span{};
+  for (int s = s_first + 1; s < s_last - 1; ++s) {
     const Span c = changed[static_cast<std::size_t>(s)];
-    read(s) = c.empty() ? Span{} : taps.across.of(c.first, c.last);
-    need(s) = {};
-  }
-  for (int y = ys.first; y < ys.last; ++y) {
-    const Tap r = row_taps[y];
-    const Span xs = r.weight == 0 ? read(r.first) : joined(read(r.first), read(r.second));
-    span(y) = xs;
-    if (xs.empty()) continue;
-    need(r.first) = joined(need(r.first), xs);
-    if (r.weight != 0) need(r.second) = joined(need(r.second), xs);
+    read[s - s_first] = c.empty() ? Span{} : taps.across.of(c.first, c.last);
   }
   // Two source rows filtered across, each over the output columns `cover`
   // (indexed by output column), labelled with a source row they equal there.
@@ -392,19 +372,24 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     kept_a.resize(width);
     kept_b.resize(width);
   }
-  std::uint32_t* kept[2] = {kept_a.data(), kept_b.data()};
+  std::uint32_t* const kept[2] = {kept_a.data(), kept_b.data()};
   int label[2] = {-1, -1};
   Span cover[2] = {};
   int newest = 0;
-  const auto row_of = [&](int src_row, int keep) __attribute__((always_inline)) {
-    if (label[0] == src_row) return 0;
-    if (label[1] == src_row) return 1;
-    const Span n = need(src_row);
+  // Source row `src_row` filtered across over at least `xs`, in a kept row
+  // (`keep`, 0 or 1, else -1, is not given way). It is filtered over what
+  // every output row that reads it needs: output rows read a row and the
+  // next, so those of the row and its two neighbours.
+  const auto row_of = [&](int src_row, int keep, Span xs) __attribute__((always_inline)) {
+    const auto covers = [](Span c, Span x) { return c.first <= x.first && c.last >= x.last; };
+    if (label[0] == src_row && covers(cover[0], xs)) return 0;
+    if (label[1] == src_row && covers(cover[1], xs)) return 1;
+    const int at = src_row - s_first;
+    const Span n = joined(joined(joined(read[at - 1], read[at]), read[at + 1]), xs);
     const std::uint32_t* s = source + static_cast<std::ptrdiff_t>(src_row) * source_width_px;
     // A row like the last one filtered, over the columns this one needs,
     // takes that one's filtering (rows only move down).
-    if (const int was = label[newest];
-        was >= 0 && was < src_row && cover[newest].first <= n.first && cover[newest].last >= n.last) {
+    if (const int was = label[newest]; was >= 0 && was < src_row && covers(cover[newest], n)) {
       const int read_first = column_taps[n.first].first;
       const auto read_bytes =
           static_cast<std::size_t>(column_taps[n.last - 1].second - read_first + 1) * sizeof(std::uint32_t);
@@ -414,7 +399,7 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
         return newest;
       }
     }
-    int k = label[0] < label[1] ? 0 : 1;  // the older gives way
+    int k = label[0] == src_row ? 0 : label[1] == src_row ? 1 : label[0] < label[1] ? 0 : 1;  // else the older
     if (k == keep) k = 1 - k;
     filter_row(s, taps.columns, taps.fours, static_cast<std::size_t>(n.first), kept[k] + n.first,
                static_cast<std::size_t>(n.last - n.first));
@@ -423,11 +408,13 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     newest = k;
     return k;
   };
-  // Then each output row over its columns; each run of rows with some is
-  // one rectangle handed over.
+  // Each output row over its columns, those that read a changed pixel of
+  // either of its source rows; each run of rows with some is one rectangle
+  // handed over.
   int run_top = -1, run_left = 0, run_right = 0;
   for (int y = ys.first; y < ys.last; ++y) {
-    const Span xs = span(y);
+    const Tap r = row_taps[y];
+    const Span xs = r.weight == 0 ? read[r.first - s_first] : joined(read[r.first - s_first], read[r.second - s_first]);
     if (xs.empty()) {
       if (run_top >= 0) handed.push_back({run_left, run_top, run_right - run_left, y - run_top});
       run_top = -1;
@@ -441,11 +428,10 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
       run_left = std::min(run_left, xs.first);
       run_right = std::max(run_right, xs.last);
     }
-    const Tap r = row_taps[y];
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y) * out_stride_px + xs.first;
     const auto n = static_cast<std::size_t>(xs.last - xs.first);
-    const int top = row_of(r.first, -1);
-    const int bottom = r.weight == 0 ? top : row_of(r.second, top);
+    const int top = row_of(r.first, -1, xs);
+    const int bottom = r.weight == 0 ? top : row_of(r.second, top, xs);
     if (bottom == top)
       std::copy_n(kept[top] + xs.first, n, o);  // one row, or two alike: the mix gives it back
     else
