@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "pc/machine.h"
 #include "pc/render.h"
@@ -312,44 +313,91 @@ void getimage(int left, int top, int right, int bottom, void* block) {
   p[1] = 0;
 }
 
+namespace {
+
+// The last block put, its planes spread to entries: a row of bytes_per_plane_row
+// × 8 entries each, those past the width 0. A program puts one block again and
+// again (a pointer, by exclusive-or, out and in at each move), and spreading
+// its planes cost more than putting its entries.
+struct SpreadBlock {
+  const std::uint8_t* from = nullptr;
+  std::vector<std::uint8_t> bytes;  // the block as it was spread
+  std::vector<std::uint8_t> entries;
+};
+
+const std::uint8_t* spread_entries(const std::uint8_t* b, std::size_t block_bytes, int width, int height) {
+  static SpreadBlock last;
+  if (last.from == b && last.bytes.size() == block_bytes && std::memcmp(last.bytes.data(), b, block_bytes) == 0)
+    return last.entries.data();
+  last.from = b;
+  last.bytes.assign(b, b + block_bytes);
+  const int bpr = bytes_per_plane_row(width);
+  last.entries.resize(static_cast<std::size_t>(bpr) * 8u * static_cast<std::size_t>(height));
+  const std::uint8_t* rowsrc = b + 4;
+  std::uint8_t* to = last.entries.data();
+  for (int r = 0; r < height; ++r, rowsrc += bpr * 4) {
+    for (int byte = 0; byte < bpr; ++byte, to += 8) {
+      // Each byte of a spread word is 0 or 1, so the planes' shifts stay
+      // inside their bytes and the word is eight entries in screen order.
+      const std::uint64_t eight = kSpread.bytes[rowsrc[byte]] | (kSpread.bytes[rowsrc[bpr + byte]] << 1) |
+                                  (kSpread.bytes[rowsrc[2 * bpr + byte]] << 2) |
+                                  (kSpread.bytes[rowsrc[3 * bpr + byte]] << 3);
+      std::memcpy(to, &eight, 8);
+    }
+    // Past the width: nothing, whatever the block's padding bits hold.
+    const int past = bpr * 8 - width;
+    std::memset(to - past, 0, static_cast<std::size_t>(past));
+  }
+  return last.entries.data();
+}
+
+// The first n (0..8) bytes of a word set, in memory order.
+std::uint64_t first_bytes(int n) {
+  static constexpr std::array<std::uint8_t, 16> kOnes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::uint64_t mask = 0;
+  std::memcpy(&mask, kOnes.data() + 8 - n, 8);
+  return mask;
+}
+
+}  // namespace
+
 void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) {
   const auto* b = static_cast<const std::uint8_t*>(block);
   int width = 0, height = 0;
   if (!image_block_header(b, block_bytes, &width, &height)) return;
   if (x < 0 || y < 0 || x + width > kScreenWidthPx || y >= kScreenHeightPx) return;
   const int rows = std::min(height, kScreenHeightPx - y);
-  const int bpr = bytes_per_plane_row(width);
-  const std::uint8_t* rowsrc = b + 4;
-  for (int r = 0; r < rows; ++r, rowsrc += bpr * 4) {
-    std::uint8_t* dst = row_ptr(y + r) + x;
-    for (int byte = 0; byte < bpr; ++byte) {
-      // Each byte of a spread word is 0 or 1, so the planes' shifts stay
-      // inside their bytes and the word is eight entries in screen order.
-      const std::uint64_t eight = kSpread.bytes[rowsrc[byte]] | (kSpread.bytes[rowsrc[bpr + byte]] << 1) |
-                                  (kSpread.bytes[rowsrc[2 * bpr + byte]] << 2) |
-                                  (kSpread.bytes[rowsrc[3 * bpr + byte]] << 3);
-      const int x0 = byte * 8;
-      const int n = std::min(8, width - x0);
-      std::uint8_t* d = dst + x0;
-      if (n == 8) {
-        std::uint64_t v = eight;
-        if (op == XOR_PUT) {
-          std::uint64_t old = 0;
-          std::memcpy(&old, d, 8);
-          v ^= old;
-        }
-        std::memcpy(d, &v, 8);
-      } else {
-        std::uint8_t pixels[8];
-        std::memcpy(pixels, &eight, 8);
-        for (int i = 0; i < n; ++i) {
-          const std::uint8_t e = pixels[i];
-          if (op == XOR_PUT)
-            d[i] = static_cast<std::uint8_t>(d[i] ^ e);
-          else
-            d[i] = e;
-        }
+  const int words = bytes_per_plane_row(width);
+  const std::uint8_t* from = spread_entries(b, block_bytes, width, height);
+  // The last word of a row: whole when eight entries fit on the screen's row
+  // from there (its entries past the width are 0 and kept out), else by entry.
+  const int last_x0 = (words - 1) * 8;
+  const int last_n = width - last_x0;
+  const bool last_whole = x + last_x0 + 8 <= kScreenWidthPx;
+  const std::uint64_t last_mask = first_bytes(last_n);
+  const bool exclusive_or = op == XOR_PUT;
+  std::uint8_t* dst = row_ptr(y) + x;
+  for (int r = 0; r < rows; ++r, from += words * 8, dst += kScreenWidthPx) {
+    for (int x0 = 0; x0 < last_x0; x0 += 8) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, from + x0, 8);
+      if (exclusive_or) {
+        std::uint64_t old = 0;
+        std::memcpy(&old, dst + x0, 8);
+        v ^= old;
       }
+      std::memcpy(dst + x0, &v, 8);
+    }
+    std::uint8_t* d = dst + last_x0;
+    const std::uint8_t* e = from + last_x0;
+    if (last_whole) {
+      std::uint64_t v = 0, old = 0;
+      std::memcpy(&v, e, 8);
+      std::memcpy(&old, d, 8);
+      v = exclusive_or ? v ^ old : v | (old & ~last_mask);
+      std::memcpy(d, &v, 8);
+    } else {
+      for (int i = 0; i < last_n; ++i) d[i] = exclusive_or ? static_cast<std::uint8_t>(d[i] ^ e[i]) : e[i];
     }
   }
   machine().graphics_rows_changed(y, y + rows - 1, x, x + width - 1);

@@ -237,6 +237,62 @@ TEST_F(Kernel, PutimageDrawsEachPixelAtEveryWidthAndPlace) {
   }
 }
 
+// The bits a block holds past its width in each row's last plane byte are
+// no pixels: they change nothing beside the block, wherever its last eight
+// pixels fall (inside the row or against its right edge), copied or combined.
+TEST_F(Kernel, PutimageKeepsToItsWidthWhateverThePaddingHolds) {
+  const auto entry = [](int x, int y) { return static_cast<std::uint8_t>((x * 3 + y * 5 + 1) % 16); };
+  const auto ground = [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y) % 16); };
+  struct Case {
+    int w, left;
+  };
+  const Case cases[] = {{1, 8}, {7, 9}, {9, 100}, {18, 300}, {20, 13}, {18, 622}, {18, 619}, {20, 617}, {3, 637}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> shape(static_cast<std::size_t>(c.w) * 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < c.w; ++x) shape[static_cast<std::size_t>(y * c.w + x)] = entry(x, y);
+    std::vector<std::uint8_t> block(image_block_size(c.w, 2));
+    pack_image_block(shape.data(), c.w, 2, block.data());
+    const int bpr = (c.w + 7) / 8;
+    if (c.w % 8 != 0)
+      for (int row_plane = 0; row_plane < 2 * 4; ++row_plane)
+        block[static_cast<std::size_t>(4 + row_plane * bpr + bpr - 1)] |= static_cast<std::uint8_t>(0xFF >> (c.w % 8));
+    for (int op : {COPY_PUT, XOR_PUT}) {
+      run([&] {
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < kScreenWidthPx; ++x)
+            machine().gfx.pixels[static_cast<std::size_t>(y * kScreenWidthPx + x)] = ground(x, y);
+        putimage(c.left, 1, block.data(), block.size(), op);
+      });
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < kScreenWidthPx; ++x) {
+          const bool inside = y >= 1 && y < 3 && x >= c.left && x < c.left + c.w;
+          int want = ground(x, y);
+          if (inside) want = op == COPY_PUT ? entry(x - c.left, y - 1) : want ^ entry(x - c.left, y - 1);
+          ASSERT_EQ(px(x, y), want) << "width " << c.w << " at " << c.left << (op == XOR_PUT ? " xor" : " copy")
+                                    << ", pixel " << x << "," << y;
+        }
+    }
+  }
+}
+
+// A block put again from the same place after the program changed its bytes
+// draws what it holds now.
+TEST_F(Kernel, APutimageOfABlockChangedInPlaceDrawsItsNewEntries) {
+  std::vector<std::uint8_t> shape(20 * 27, 9);
+  std::vector<std::uint8_t> block(image_block_size(20, 27));
+  pack_image_block(shape.data(), 20, 27, block.data());
+  run([&] {
+    putimage(100, 100, block.data(), block.size(), COPY_PUT);
+    shape[5 * 20 + 7] = 4;
+    pack_image_block(shape.data(), 20, 27, block.data());
+    putimage(200, 100, block.data(), block.size(), COPY_PUT);
+  });
+  EXPECT_EQ(px(107, 105), 9);
+  EXPECT_EQ(px(207, 105), 4);
+  EXPECT_EQ(px(208, 105), 9);
+}
+
 TEST_F(Kernel, PutimageClipping) {
   // A 20 × 27 block of entry 15 put at each edge.
   std::vector<std::uint8_t> shape(20 * 27, 15);
