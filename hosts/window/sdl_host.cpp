@@ -126,7 +126,10 @@ class WindowHost final : public Host {
     window_changed_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
-    const Size drawable{surface->w, surface->h};
+    // The picture is laid out for the window as the server has it: SDL's
+    // framebuffer may be larger than what the window manager (or none) granted.
+    if (window_changed || surface != surface_ || Size{surface->w, surface->h} != real_size_) learn_real_size();
+    const Size drawable{std::min(surface->w, real_size_.width_px), std::min(surface->h, real_size_.height_px)};
     const Size was_source = source_.size();
     const bool fresh_surface = surface != surface_ || drawable != drawable_;
     source_.update(m, now(), window_changed || fresh_surface);
@@ -210,11 +213,24 @@ class WindowHost final : public Host {
     if (indirect_surface_ != nullptr) SDL_SetSurfaceBlendMode(indirect_surface_, SDL_BLENDMODE_NONE);
   }
 
+  // The window's size as the server has it where it says, else SDL's.
+  void learn_real_size() {
+    Size real{};
+    if (!x11_window_size(window_, &real.width_px, &real.height_px))
+      SDL_GetWindowSize(window_, &real.width_px, &real.height_px);
+    real_size_ = real;
+  }
+
   // Window coordinates of the system pointer to the 640 × 350 screen.
-  Point to_screen(int x, int y) const {
+  Point to_screen(int x, int y) const { return window_to_screen({x, y}, window_size(), drawable_); }
+
+  // The window's size the pointer's coordinates are in: the server's, once
+  // learnt.
+  Size window_size() const {
+    if (real_size_.width_px > 0 && real_size_.height_px > 0) return real_size_;
     Size win{};
     SDL_GetWindowSize(window_, &win.width_px, &win.height_px);
-    return window_to_screen({x, y}, win, drawable_);
+    return win;
   }
 
   // The programs draw their own pointer in graphics mode: the system's is hidden
@@ -231,8 +247,7 @@ class WindowHost final : public Host {
   }
 
   bool is_over_picture(int x, int y) const {
-    Size win{};
-    SDL_GetWindowSize(window_, &win.width_px, &win.height_px);
+    const Size win = window_size();
     if (win.width_px <= 0 || win.height_px <= 0) return false;
     const std::int64_t px = static_cast<std::int64_t>(x) * drawable_.width_px / win.width_px;
     const std::int64_t py = static_cast<std::int64_t>(y) * drawable_.height_px / win.height_px;
@@ -378,6 +393,7 @@ class WindowHost final : public Host {
   SDL_Surface* surface_ = nullptr;
   Size drawable_{};
   DrawPlan plan_{};
+  Size real_size_{};  // the window's size as last learnt from the server
   ScaleTaps taps_{};
   std::vector<std::uint32_t> indirect_;
   SDL_Surface* indirect_surface_ = nullptr;

@@ -52,6 +52,21 @@ int on_x_error(Display* display, XErrorEvent* e) {
 
 }  // namespace
 
+bool x11_window_size(SDL_Window* window, int* width, int* height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  const auto get_attributes =
+      loaded_xlib_function<Status (*)(Display*, Window, XWindowAttributes*)>("XGetWindowAttributes");
+  if (get_attributes == nullptr) return false;
+  XWindowAttributes a{};
+  if (get_attributes(info.info.x11.display, info.info.x11.window, &a) == 0 || a.width <= 0 || a.height <= 0)
+    return false;
+  *width = a.width;
+  *height = a.height;
+  return true;
+}
+
 void let_late_window_messages_pass() {
   const auto set_handler = loaded_xlib_function<XErrorHandlerFn (*)(XErrorHandlerFn)>("XSetErrorHandler");
   if (set_handler == nullptr) return;

@@ -19,6 +19,12 @@ namespace pc::sdl {
 // found when it shuts its connections down); nothing is done without X11.
 void let_late_window_messages_pass();
 
+// The window's size as the X server has it, into `width` and `height`; false
+// where this is not X11. SDL takes a window put in full screen to be the
+// display's size at once, but with no window manager to grant it the window
+// keeps its own size, and a picture laid out for SDL's would be cut off.
+bool x11_window_size(SDL_Window* window, int* width, int* height);
+
 // How the window is shown. Under X11, SDL's own show waits, with no bound, for the
 // server to report the window mapped; a window manager that never maps it (seen
 // with one starting up as the window came) would leave the program there for

@@ -397,6 +397,28 @@ TEST_P(SignquizWindow, PressesThatJumpAreJudgedWhereTheyLand) {
   EXPECT_EQ(quiz_exit(kSeen), 0);
 }
 
+// F11 with no window manager to grant the full screen: the window keeps its
+// size, and the picture follows it, whole, both ways; the keys after each
+// toggle are seen on the screens they bring.
+TEST_P(SignquizWindow, F11WithNoWindowManagerKeepsThePictureWhole) {
+  start_quiz(kBuild);
+  ASSERT_TRUE(wait_for(kStandard, control_menu, kSeen, "control-menu"));
+  key("F11");
+  key("F2");
+  EXPECT_TRUE(wait_for(kStandard, test_menu, kSeen, "test-menu-after-f11")) << "the picture is not whole";
+  const auto g = x_->window_geometry(window_);
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->width, win_w_);
+  EXPECT_EQ(g->height, win_h_);
+  key("F11");
+  key("Escape");
+  int off = -1;
+  EXPECT_TRUE(wait_for_text(headless_closing_screen(true), kSeen, "closing-screen-after-f11", &off))
+      << off << " cells differ";
+  key("space");
+  EXPECT_EQ(quiz_exit(kSeen), 0);
+}
+
 // Ctrl+F12 is the window's: it writes the picture, exactly as the window shows
 // it, into the pictures folder (the home folder when none is set up), says
 // where in the title for a while, and the program never sees the key.
