@@ -689,10 +689,24 @@ if [[ -n ${PAGE_FIGURES:-} ]]; then
     else
       row "page: $program wasm + js, gzipped" "$gz" "-" "-" ""
     fi
+    # A first visit: what the page's own files take on the wire, what the
+    # server sent before the first frame and in all (the worker's cache
+    # filled, the other quiz and the self-contained files with it).
+    key="$program first visit: the page's own files on the wire"
+    own=${page[$key]:-?}
+    key="$program first visit: on the wire before the first frame"
+    before=${page[$key]:-?}
+    key="$program first visit: on the wire in all, the worker's cache filled"
+    all=${page[$key]:-?}
+    key="$program first visit: the page's own files' encodings"
+    encodings=${page[$key]:-?}
+    times=$(ratio "${before% *}" "${own% *}")
+    row "page: $program first visit, its own files (${encodings% })" "$own" "-" "-" ""
+    row "page: $program first visit, before its first frame" "$before" "$own" "<= 1.1 x" \
+      "$times x $(within "$times" 1.1)"
+    row "page: $program first visit, in all" "$all" "$own" "-" "$(ratio "${all% *}" "${own% *}") x"
     for key in "${!page[@]}"; do
-      if [[ $key == "$program first visit on the wire"* ]]; then
-        row "page: $key" "${page[$key]}" "-" "-" ""
-      elif [[ $key == "$program self-contained file on the wire"* ]]; then
+      if [[ $key == "$program self-contained file on the wire"* ]]; then
         row "page: $key" "${page[$key]}" "-" "<= 150 kB" "$(within "${page[$key]% *}" 150)"
       fi
     done
@@ -705,11 +719,14 @@ if [[ -n ${PAGE_FIGURES:-} ]]; then
     "$times x $(within "$times" 1.5)"
   row "page: signquiz first menu on view, cold (median of 11)" \
     "${page[signquiz first menu on view (median of 11 cold loads)]:-?}" "$plain" "-" ""
-  first=${page[phone: signquiz first frame (median of 11 cold loads)]:-?}
-  plain=${page[phone: plain page first paint (median of 11 cold loads)]:-?}
-  row "page, phone: a plain page's first paint (baseline)" "$plain" "-" "-" ""
-  row "page, phone: signquiz first frame (median of 11)" "$first" "$plain" "<= 2000 ms" \
-    "$(ratio "${first% *}" "${plain% *}") x, $(within "${first% *}" 2000)"
+  for program in signquiz rulequiz; do
+    first=${page[phone: $program first frame (median of 11 cold loads)]:-?}
+    plain=${page[phone: plain page first paint (median of 11 cold loads, beside $program)]:-?}
+    times=$(ratio "${first% *}" "${plain% *}")
+    row "page, phone: a plain page's first paint, beside $program" "$plain" "-" "-" ""
+    row "page, phone: $program first frame (median of 11)" "$first" "$plain" "<= 2 x" \
+      "$times x $(within "$times" 2)"
+  done
   blank=${page[idle CPU: Chromium, blank page (baseline)]:-?}
   menu=${page[idle CPU: Chromium, signquiz at its first menu]:-?}
   row "page: idle CPU, Chromium with a blank page (baseline)" "$blank" "-" "-" ""

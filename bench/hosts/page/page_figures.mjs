@@ -1,8 +1,9 @@
 // The page's figures, one line each as "name<TAB>value<TAB>unit":
 //   WEB_DIR=build/web NPM_PREFIX=build/node node page_figures.mjs
 // sizes of each program's wasm and js, raw and gzipped; the bytes each quiz's
-// first visit and each self-contained file take on the wire as make serve
-// sends them; navigation to the sign quiz's first frame and to its first menu
+// own files and each self-contained file take on the wire as make serve sends
+// them; a first visit's bytes on the wire before its first frame and in all
+// (the worker's cache filled), each against the page's own; navigation to the sign quiz's first frame and to its first menu
 // on view against a plain page's first paint (median of 11 cold loads, each in
 // a new browser context), on this machine and on an emulated phone; Chromium's
 // CPU at the sign quiz's first menu over 10 s against a blank page in the same
@@ -53,18 +54,52 @@ function wireBytes(path) {
   });
 }
 // A first visit's files before the quiz plays: the page, its program's code and
-// script, the style sheet.
+// script, the style sheet, its manifest and the icons it and the page name
+// (the page's own).
+const own = (program) => [`${program}.html`, `${program}.js`, `${program}.wasm`, 'quiz.css', `${program}.webmanifest`,
+                          ...[32, 64, 128, 256].map((size) => `${program}-${size}.png`)];
+const ownBytes = {};
 for (const program of ['signquiz', 'rulequiz']) {
   let bytes = 0;
   const encodings = new Set();
-  for (const file of [`${program}.html`, `${program}.js`, `${program}.wasm`, 'quiz.css']) {
+  for (const file of own(program)) {
     const got = await wireBytes(`/${file}`);
     bytes += got.bytes;
-    encodings.add(got.encoding);
+    if (!file.endsWith('.png')) encodings.add(got.encoding);
   }
-  row(`${program} first visit on the wire (${[...encodings].join(', ')})`, (bytes / 1000).toFixed(1), 'kB');
+  ownBytes[program] = bytes;
+  row(`${program} first visit: the page's own files on the wire`, (bytes / 1000).toFixed(1), 'kB');
+  row(`${program} first visit: the page's own files' encodings`, [...encodings].join('+'), '');
   const whole = await wireBytes(`/${program}-standalone.html`);
   row(`${program} self-contained file on the wire (${whole.encoding})`, (whole.bytes / 1000).toFixed(1), 'kB');
+}
+
+// A first visit as a user's browser makes it (a profile of its own, where the
+// site's worker is kept): what the server sent before the page showed its
+// first frame, and in all once the worker has filled its cache, each against
+// the page's own files.
+for (const program of ['signquiz', 'rulequiz']) {
+  const sent = [];
+  const counted = await serve(webDir, {sent});
+  const profile = mkdtempSync(join(tmpdir(), 'page-figures-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'],
+    viewport: {width: 1024, height: 800}});
+  const p = context.pages()[0] || await context.newPage();
+  await p.goto(`${counted.base}/${program}.html`);
+  const frameAt = await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstFrameMs > 0 &&
+                                              performance.timeOrigin + Module.quiz.firstFrameMs,
+                                          null, {timeout: 60000, polling: 100}).then((h) => h.jsonValue());
+  await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 60000});
+  await context.close();
+  rmSync(profile, {recursive: true, force: true});
+  counted.close();
+  const before = sent.filter((s) => s.at <= frameAt).reduce((n, s) => n + s.bytes, 0);
+  const all = sent.reduce((n, s) => n + s.bytes, 0);
+  row(`${program} first visit: on the wire before the first frame`, (before / 1000).toFixed(1), 'kB');
+  row(`${program} first visit: responses before the first frame`, sent.filter((s) => s.at <= frameAt).length, '');
+  row(`${program} first visit: on the wire in all, the worker's cache filled`, (all / 1000).toFixed(1), 'kB');
+  row(`${program} first visit: responses in all`, sent.length, '');
 }
 
 // A phone of a few years ago on a slow mobile network: the CPU four times
@@ -83,13 +118,13 @@ async function slowed(context, p) {
 // act on (the menu). Each of a plain page (the list, no program): to its first
 // paint, what any page costs here, for the figures above to be read against.
 // The two alternate, so that both see the machine as it is.
-async function coldLoads(options, slow) {
+async function coldLoads(options, slow, program = 'signquiz') {
   const firsts = [], screens = [], plains = [];
   for (let i = 0; i < 11; ++i) {
     let context = await browser.newContext(options);
     let p = await context.newPage();
     if (slow) await slowed(context, p);
-    await p.goto(`${base}/signquiz.html`);
+    await p.goto(`${base}/${program}.html`);
     await p.waitForFunction(() => window.Module && Module.quiz && Module.quiz.firstScreenMs > 0, null,
                             {timeout: 60000, polling: 100});
     const [frame, screen] = await p.evaluate(() => [Module.quiz.firstFrameMs, Module.quiz.firstScreenMs]);
@@ -111,9 +146,11 @@ const here = await coldLoads({viewport: {width: 1024, height: 800}}, false);
 row('signquiz first frame (median of 11 cold loads)', here.first.toFixed(1), 'ms');
 row('signquiz first menu on view (median of 11 cold loads)', here.screen.toFixed(1), 'ms');
 row('plain page first paint (median of 11 cold loads)', here.plain.toFixed(1), 'ms');
-const slow = await coldLoads(phone, true);
-row('phone: signquiz first frame (median of 11 cold loads)', slow.first.toFixed(1), 'ms');
-row('phone: plain page first paint (median of 11 cold loads)', slow.plain.toFixed(1), 'ms');
+for (const program of ['signquiz', 'rulequiz']) {
+  const slow = await coldLoads(phone, true, program);
+  row(`phone: ${program} first frame (median of 11 cold loads)`, slow.first.toFixed(1), 'ms');
+  row(`phone: plain page first paint (median of 11 cold loads, beside ${program})`, slow.plain.toFixed(1), 'ms');
+}
 
 // Each quiz's first frame in each engine, as the page tests drive it
 // (engines.mjs): 11 cold loads, each in a page of its own (a new browser

@@ -11,14 +11,30 @@ import {serveSite, targetPath} from '../../../tools/serve-site.mjs';
 // Content-Type, `missing` those it answers 404 for, `damaged` maps names to
 // the bytes sent in their place, `stalled` names those whose headers and first
 // 4 bytes it sends and then nothing more. `asked`, when given, is an array each
-// request's target is pushed onto. `clock` gives each quiz's page a clock the
-// test can set: Date.now() moved on by window.clockShift ms (the programs draw
-// their questions from the time). The options are looked at on each request:
-// a test that changes them mends the server.
+// request's target is pushed onto; `sent`, one each response's {target, bytes,
+// at} is pushed onto once it has gone (its bytes with its headers, at the
+// time, Date.now(), it went). `clock` gives each quiz's page a clock the test
+// can set: Date.now() moved on by window.clockShift ms (the programs draw their
+// questions from the time). The options are looked at on each request: a test
+// that changes them mends the server.
 export function serve(webDir, faults = {}) {
   const around = (req, res, next) => {
-    const {untyped = [], missing = [], damaged = {}, stalled = [], asked, clock = false} = faults;
+    const {untyped = [], missing = [], damaged = {}, stalled = [], asked, sent, clock = false} = faults;
     if (asked) asked.push(req.url);
+    if (sent) {
+      let bytes = 0;
+      const count = (write) => function (chunk, ...rest) {
+        if (chunk && typeof chunk !== 'function') bytes += Buffer.byteLength(chunk);
+        return write.call(this, chunk, ...rest);
+      };
+      res.write = count(res.write);
+      res.end = count(res.end);
+      res.on('finish', () => {
+        const head = Object.entries(res.getHeaders()).map(([k, v]) => `${k}: ${v}\r\n`).join('');
+        sent.push({target: req.url, bytes: bytes + Buffer.byteLength(`HTTP/1.1 ${res.statusCode}\r\n${head}\r\n`),
+                   at: Date.now()});
+      });
+    }
     const name = (targetPath(req.url) || '').replace(/^\/+/, '');
     if (clock && /^(signquiz|rulequiz)\.html$/.test(name)) {
       const page = readFileSync(join(webDir, 'site', name), 'utf8').replace('<head>', '<head>\n<script>' +
