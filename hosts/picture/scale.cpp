@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -313,12 +314,6 @@ void scale_region_into(const std::uint32_t* source, int source_width_px, const S
 
 namespace {
 
-Span joined(Span a, Span b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return {std::min(a.first, b.first), std::max(a.last, b.last)};
-}
-
 // The taps with the ColumnFours and SpanIndexes the scaler uses: theirs, or
 // made here for taps made otherwise than by sharp_taps(plan).
 const ScaleTaps& complete(const ScaleTaps& taps, int source_width_px, int source_height_px, ScaleTaps& made_here) {
@@ -358,11 +353,16 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   static std::vector<Span> reads;
   if (reads.size() < static_cast<std::size_t>(s_last - s_first))
     reads.resize(static_cast<std::size_t>(s_last - s_first));
+  // None is the widest empty span, so that joining it with another is that
+  // other's first and last taken as they are.
+  constexpr Span kNone{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  const auto join = [](Span a, Span b) { return Span{std::min(a.first, b.first), std::max(a.last, b.last)}; };
   Span* const read = reads.data();
-  read[0] = read[s_last - s_first - 1] = Span{};
+  read[0] = read[s_last - s_first - 1] = kNone;
   for (int s = s_first + 1; s < s_last - 1; ++s) {
     const Span c = changed[static_cast<std::size_t>(s)];
-    read[s - s_first] = c.empty() ? Span{} : taps.across.of(c.first, c.last);
+    const Span xs = c.empty() ? kNone : taps.across.of(c.first, c.last);
+    read[s - s_first] = xs.empty() ? kNone : xs;
   }
   // Two source rows filtered across, each over the output columns `cover`
   // (indexed by output column), labelled with a source row they equal there.
@@ -385,7 +385,7 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     if (label[0] == src_row && covers(cover[0], xs)) return 0;
     if (label[1] == src_row && covers(cover[1], xs)) return 1;
     const int at = src_row - s_first;
-    const Span n = joined(joined(joined(read[at - 1], read[at]), read[at + 1]), xs);
+    const Span n = join(join(join(read[at - 1], read[at]), read[at + 1]), xs);
     const std::uint32_t* s = source + static_cast<std::ptrdiff_t>(src_row) * source_width_px;
     // A row like the last one filtered, over the columns this one needs,
     // takes that one's filtering (rows only move down).
@@ -411,23 +411,20 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   // Each output row over its columns, those that read a changed pixel of
   // either of its source rows; each run of rows with some is one rectangle
   // handed over.
-  int run_top = -1, run_left = 0, run_right = 0;
+  int run_top = -1;
+  Span run = kNone;
   for (int y = ys.first; y < ys.last; ++y) {
     const Tap r = row_taps[y];
-    const Span xs = r.weight == 0 ? read[r.first - s_first] : joined(read[r.first - s_first], read[r.second - s_first]);
+    Span xs = read[r.first - s_first];
+    if (r.weight != 0) xs = join(xs, read[r.second - s_first]);
     if (xs.empty()) {
-      if (run_top >= 0) handed.push_back({run_left, run_top, run_right - run_left, y - run_top});
+      if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, y - run_top});
       run_top = -1;
+      run = kNone;
       continue;
     }
-    if (run_top < 0) {
-      run_top = y;
-      run_left = xs.first;
-      run_right = xs.last;
-    } else {
-      run_left = std::min(run_left, xs.first);
-      run_right = std::max(run_right, xs.last);
-    }
+    if (run_top < 0) run_top = y;
+    run = join(run, xs);
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y) * out_stride_px + xs.first;
     const auto n = static_cast<std::size_t>(xs.last - xs.first);
     const int top = row_of(r.first, -1, xs);
@@ -437,7 +434,7 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     else
       mix_rows(kept[top] + xs.first, kept[bottom] + xs.first, static_cast<std::uint32_t>(r.weight), o, n);
   }
-  if (run_top >= 0) handed.push_back({run_left, run_top, run_right - run_left, ys.last - run_top});
+  if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, ys.last - run_top});
 }
 
 Span output_span(const std::vector<Tap>& taps, int s0, int s1) {
