@@ -755,6 +755,30 @@ bool type_until(int master, const std::string& bytes, const std::string& text, s
   return false;
 }
 
+// A paste whose end never comes, its start alone or with a body, holds the
+// keys up only while it lasts: the keys typed after it reach the quiz, and
+// Ctrl+C ends it.
+TEST(RulequizOnAPty, AnUnendedPasteGivesTheKeysBack) {
+  for (const std::string paste : {"\x1b[200~", "\x1b[200~12 yes\r\x1b[201"}) {
+    SCOPED_TRACE(paste.size());
+    PtyRun run = start_on_pty(kBuildDir, false);
+    ASSERT_GT(run.pid, 0);
+    std::string seen;
+    ASSERT_TRUE(read_until(run.master, "Press any key", seen)) << "no title";
+    ASSERT_TRUE(write_all(run.master, paste));
+    EXPECT_TRUE(type_until(run.master, " ", "Question No. 1", seen)) << "the keys after the paste are lost";
+    ASSERT_TRUE(write_all(run.master, "\x03"));
+    const int status = exit_status(run.pid, 30, run.master);
+    if (status < 0) {
+      ::kill(run.pid, SIGKILL);
+      ::waitpid(run.pid, nullptr, 0);
+    }
+    EXPECT_EQ(status, 130);
+    ::close(run.slave);
+    ::close(run.master);
+  }
+}
+
 // A terminal that speaks the keyboard protocol is asked for every key's press,
 // repeat and release, and is given back its keyboard as it was on the way out,
 // before the main screen.
