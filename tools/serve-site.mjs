@@ -6,7 +6,6 @@
 import {createServer} from 'node:http';
 import {readdirSync, readFileSync, realpathSync, statSync} from 'node:fs';
 import {extname, join, sep} from 'node:path';
-import {promisify} from 'node:util';
 import {brotliCompress, constants, gzip} from 'node:zlib';
 import {pathToFileURL} from 'node:url';
 
@@ -87,8 +86,11 @@ export function accepted(header, offered = ['br', 'gzip']) {
       .sort((a, b) => weight(b) - weight(a) || offered.indexOf(a) - offered.indexOf(b));
 }
 
-const brotli = promisify(brotliCompress);
-const gzipped = promisify(gzip);
+// Off the server's thread (zlib's own pool), so that serving goes on meanwhile.
+const offThread = (compress) => (body, options) =>
+  new Promise((resolve, reject) => compress(body, options, (error, made) => (error ? reject(error) : resolve(made))));
+const brotli = (body, options) => offThread(brotliCompress)(body, options);
+const gzipped = (body, options) => offThread(gzip)(body, options);
 // Each file's compressed forms, made once for each version of it (its path,
 // size and time of change), in this process: a server started again on the
 // same folder does not make them again.

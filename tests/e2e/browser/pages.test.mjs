@@ -15,6 +15,7 @@ import {createHash} from 'node:crypto';
 import {cpSync, readFileSync, readdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {connect} from 'node:net';
+import {createRequire, syncBuiltinESMExports} from 'node:module';
 import {join, dirname, extname} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
@@ -1035,6 +1036,47 @@ test('make serve\'s server reads Accept-Encoding\'s weights as HTTP does', async
     }
   } finally {
     own.close();
+  }
+});
+
+test('make serve\'s server compresses each file once, before it serves, and never on a request', async () => {
+  // Each compression the server asks of zlib: its name and the length of what
+  // it was given (the server's imports follow the module's own, once synced).
+  const zlib = createRequire(import.meta.url)('node:zlib');
+  const made = [];
+  const kept = {brotliCompress: zlib.brotliCompress, gzip: zlib.gzip,
+                brotliCompressSync: zlib.brotliCompressSync, gzipSync: zlib.gzipSync};
+  for (const [name, original] of Object.entries(kept)) {
+    zlib[name] = function (bytes, ...rest) {
+      made.push(`${name} ${bytes.length}`);
+      return original.call(this, bytes, ...rest);
+    };
+  }
+  syncBuiltinESMExports();
+  // A copy of its own: files the server has not compressed before.
+  const site = join(scratch, 'compressed-once');
+  cpSync(join(webDir, 'site'), site, {recursive: true});
+  try {
+    const own = await serveSite(site);
+    const atStart = made.length;
+    try {
+      const files = readdirSync(site).filter((name) => !name.endsWith('.png'));
+      assert.equal(atStart, 2 * files.length, made.join(', '));
+      for (let round = 0; round < 2; ++round) {
+        for (const name of files) {
+          for (const encoding of ['br', 'gzip']) {
+            const got = await get(own.base, `/${name}`, {'Accept-Encoding': encoding});
+            assert.equal(got.headers['content-encoding'], encoding, name);
+          }
+        }
+      }
+      assert.equal(made.length, atStart, 'compressed again on a request');
+    } finally {
+      own.close();
+    }
+  } finally {
+    Object.assign(zlib, kept);
+    syncBuiltinESMExports();
   }
 });
 
