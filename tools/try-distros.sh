@@ -302,10 +302,11 @@ for release in "${releases[@]}"; do
   for step in "${steps[@]}"; do
     log=$out/$release/$step.log
     echo "$release ($version): make $step ..."
+    started=$SECONDS
     if problem=$("step_$step" "$log"); then
-      results+=("$release ($version): make $step: passed")
+      results+=("$release ($version): make $step: passed ($((SECONDS - started)) s)")
     else
-      results+=("$release ($version): make $step: FAILED (its output: $log)")
+      results+=("$release ($version): make $step: FAILED after $((SECONDS - started)) s (its output: $log)")
       [[ -z $problem ]] || echo "$problem" | sed "s/^/  /"
       tail -n 15 "$log" | sed "s/^/  | /"
       failed=1
