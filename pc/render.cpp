@@ -1,6 +1,7 @@
 #include "pc/render.h"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -87,7 +88,18 @@ void convert(const std::uint8_t* src, std::size_t src_stride, std::size_t n, std
 }
 
 void palette_lut(const Machine& m, std::uint32_t* lut) {
-  for (int i = 0; i < 16; ++i) lut[i] = ega_rgb(m.gfx.palette.colors[static_cast<std::size_t>(i)]);
+  // Kept for the palette it was made from: a pointer move renders a few small
+  // regions, each through the same palette, and looking each colour up again
+  // cost as much as rendering them.
+  static std::array<std::uint8_t, 16> made_from{};
+  static std::array<std::uint32_t, 16> made{};
+  static bool any = false;
+  if (!any || made_from != m.gfx.palette.colors) {
+    for (std::size_t i = 0; i < 16; ++i) made[i] = ega_rgb(m.gfx.palette.colors[i]);
+    made_from = m.gfx.palette.colors;
+    any = true;
+  }
+  std::copy(made.begin(), made.end(), lut);
 }
 
 }  // namespace

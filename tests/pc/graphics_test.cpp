@@ -553,6 +553,23 @@ TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
   }
 }
 
+// Each render goes through the palette as it is then: an entry changed
+// between two renders, and changed back, shows at once in each.
+TEST_F(Kernel, EachRenderShowsThePaletteAsItIsThen) {
+  run([] {
+    setfillstyle(SOLID_FILL, 5);
+    bar(0, 0, 39, 9);
+  });
+  std::vector<std::uint32_t> rgb(kScreenWidthPx * kScreenHeightPx);
+  for (const std::uint8_t colour : {std::uint8_t{5}, std::uint8_t{63}, std::uint8_t{20}, std::uint8_t{5}}) {
+    m.gfx.palette.colors[5] = colour;
+    render_graphics_region(m, rgb.data(), 0, 10, 0, 40);
+    EXPECT_EQ(rgb[3 * kScreenWidthPx + 7], ega_rgb(colour)) << "region, colour " << int{colour};
+    render_graphics(m, rgb.data());
+    EXPECT_EQ(rgb[9 * kScreenWidthPx + 39], ega_rgb(colour)) << "whole, colour " << int{colour};
+  }
+}
+
 TEST(EgaColours, SixBitValuesToRgb) {
   struct Case {
     std::uint8_t value;
