@@ -15,9 +15,11 @@ rm -f "$report"
 # A sanitized build's run is for the code it built with the sanitizers. The tests
 # that run none of it are left out there, and named: the pages' (their code is
 # built anew by emscripten), the package's (dpkg-buildpackage builds its own),
-# the install's (they check installed files, and a fresh clone builds its own)
-# and the package installer's (a script, with stand-ins for apt).
+# the install's (they check installed files, and a fresh clone builds its own),
+# the package installer's (a script, with stand-ins for apt), and those that
+# play the installed package, whose root the package's tests, left out, make.
 unsanitized='^(Browser|Firefox|WebKit|Orca|Package|Install|EnsurePackages)\.'
+unsanitized+='|^Cases/Installed(Program|Signquiz)\.|^RulequizInTmux\.TheInstalledPackage'
 left_out=()
 if grep -qx 'QUIZ_SANITIZE:BOOL=ON' CMakeCache.txt 2>/dev/null; then
   mapfile -t unsanitized_tests < <(ctest -N -R "$unsanitized" | awk '/Test +#[0-9]+:/ { print $3 }')
