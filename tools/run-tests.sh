@@ -20,14 +20,23 @@ rm -f "$report"
 # play the installed package, whose root the package's tests, left out, make.
 unsanitized='^(Browser|Firefox|WebKit|Orca|Package|Install|EnsurePackages)\.'
 unsanitized+='|^Cases/Installed(Program|Signquiz)\.|^RulequizInTmux\.TheInstalledPackage'
+# And the one the sanitizers' own runtime cannot run: it leaves the program no
+# descriptor, and the runtime needs one to look at memory before a virtual
+# call, so it reports every such call as on no object.
+beyond_sanitizers='^RulequizInTmux\.WithNoDescriptorLeftItSaysWhy$'
 left_out=()
 if grep -qx 'QUIZ_SANITIZE:BOOL=ON' CMakeCache.txt 2>/dev/null; then
   mapfile -t unsanitized_tests < <(ctest -N -R "$unsanitized" | awk '/Test +#[0-9]+:/ { print $3 }')
   if ((${#unsanitized_tests[@]} > 0)); then
     echo "Left out of this sanitized run, since they run none of its sanitized code (${#unsanitized_tests[@]}):" \
       "$(printf '%s\n' "${unsanitized_tests[@]}" | sed 's/\..*//' | sort | uniq -c | awk '{ printf "%s%s.* (%d)", (NR > 1 ? ", " : ""), $2, $1 }')."
-    left_out=(-E "$unsanitized")
   fi
+  mapfile -t beyond_tests < <(ctest -N -R "$beyond_sanitizers" | awk '/Test +#[0-9]+:/ { print $3 }')
+  if ((${#beyond_tests[@]} > 0)); then
+    echo "Left out of this sanitized run, since the sanitizers' runtime needs a descriptor it leaves none of:" \
+      "$(printf '%s\n' "${beyond_tests[@]}" | paste -sd ' ')."
+  fi
+  left_out=(-E "$unsanitized|$beyond_sanitizers")
 fi
 ctest --output-on-failure --no-tests=error -j "$jobs" --output-junit "$report" "${left_out[@]}" "$@"
 status=$?

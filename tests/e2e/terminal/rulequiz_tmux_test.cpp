@@ -334,32 +334,32 @@ TEST(RulequizInTmux, ABackgroundJobStopsUntilBroughtToTheForeground) {
   }
 }
 
-// Under a user's own tight limits: with no file descriptor left for the
-// screen files the screen says what the program says of a file it cannot
-// open, and standard error says why; with a 64 KiB stack it runs as ever.
-TEST(RulequizInTmux, UnderTightLimitsItSaysWhyOrRuns) {
+// Under a user's own tight limit of descriptors: with none left for the screen
+// files the screen says what the program says of a file it cannot open, and
+// standard error says why.
+TEST(RulequizInTmux, WithNoDescriptorLeftItSaysWhy) {
   const tests::ScratchFolder scratch("rulequiz-limits");
   const fs::path err = scratch / "stderr";
-  {
-    tmux::Session t(80, 25, kBuildDir);
-    t.shell("(ulimit -n 7; exec ./rulequiz --terminal 2>" + tmux::shell_quote(err.string()) + ")");
-    tmux::Screen last;
-    ASSERT_TRUE(t.wait_for_text("Press any key for DOS", &last)) << last.text(1);
-    EXPECT_TRUE(last.contains("Unable to find file")) << last.text(1);
-    t.keys("Space");
-    expect_shell_back(t, "1");  // as for a screen file that is not there
-    std::ifstream in(err);
-    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(said.find("SCREEN2: cannot be opened: Too many open files\n"), std::string::npos) << said;
-  }
-  {
-    tmux::Session t(80, 25, kBuildDir);
-    t.shell("(ulimit -s 64; exec ./rulequiz --terminal)");
-    tmux::Screen last;
-    EXPECT_TRUE(t.wait_for_text("Press any key to begin", &last)) << last.text(1);
-    t.keys("C-c");
-    expect_shell_back(t, "130");
-  }
+  tmux::Session t(80, 25, kBuildDir);
+  t.shell("(ulimit -n 7; exec ./rulequiz --terminal 2>" + tmux::shell_quote(err.string()) + ")");
+  tmux::Screen last;
+  ASSERT_TRUE(t.wait_for_text("Press any key for DOS", &last)) << last.text(1);
+  EXPECT_TRUE(last.contains("Unable to find file")) << last.text(1);
+  t.keys("Space");
+  expect_shell_back(t, "1");  // as for a screen file that is not there
+  std::ifstream in(err);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("SCREEN2: cannot be opened: Too many open files\n"), std::string::npos) << said;
+}
+
+// Under a user's own small stack it runs as ever.
+TEST(RulequizInTmux, WithASmallStackItRuns) {
+  tmux::Session t(80, 25, kBuildDir);
+  t.shell("(ulimit -s 64; exec ./rulequiz --terminal)");
+  tmux::Screen last;
+  EXPECT_TRUE(t.wait_for_text("Press any key to begin", &last)) << last.text(1);
+  t.keys("C-c");
+  expect_shell_back(t, "130");
 }
 
 TEST(RulequizInTmux, CtrlCEndsWithStatus130) {
