@@ -275,9 +275,12 @@ function freePort() {
 }
 
 // An X server of its own (Xvfb picks a free display and says which on a pipe).
+// -noreset: without it the server starts itself over each time its last client
+// goes, and a browser that connects in that moment, as the next WebDriver
+// session's does, is refused the display.
 function startXvfb() {
   return new Promise((done, fail) => {
-    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    const x = spawn('Xvfb', ['-displayfd', '3', '-noreset', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                     {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
     let said = '';
     x.once('error', fail);

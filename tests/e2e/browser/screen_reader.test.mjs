@@ -76,7 +76,7 @@ async function until(what, check, timeout = 30000, every = 100) {
 
 // An X server on a display of its own, named on a pipe.
 async function startX() {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+  const x = spawn('Xvfb', ['-displayfd', '3', '-noreset', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                   {detached: true, stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   started.push(x);
   let said = '';

@@ -224,7 +224,10 @@ XSession::XSession(const std::vector<std::string>& window_manager, const std::st
     return;
   }
   const std::string fd_arg = std::to_string(fds[1]);
-  xvfb_ = Child({"Xvfb", "-displayfd", fd_arg, "-screen", "0", screen, "-nolisten", "tcp"}, {}, false);
+  // -noreset: without it the server starts itself over each time its last
+  // client goes, and a program that connects in that moment, as the next one
+  // a test starts does, is refused the display.
+  xvfb_ = Child({"Xvfb", "-displayfd", fd_arg, "-noreset", "-screen", "0", screen, "-nolisten", "tcp"}, {}, false);
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
