@@ -14,12 +14,13 @@
     signquiz: 'This quiz asks you to recognise road signs by sight: each sign is shown as a picture, ' +
               'with no words for it.',
   }[program];
-  // Into the polite status region (#said): one text a screen, which readers
-  // say in its order. `after` keeps what was said before and adds the lines to
-  // it (the end line after the farewell), so that only they are new.
+  // Into the polite status region (#said, its block #said-lines): one text a
+  // screen, which readers say in its order. `after` keeps what was said before
+  // and adds the lines to it (the end line after the farewell), so that only
+  // they are new.
   let introduced = false;
   const say = (lines, after) => {
-    const region = document.getElementById('said');
+    const region = document.getElementById('said-lines');
     if (!region) return;
     if (!introduced && before) lines = [before, ...lines];
     introduced = true;
