@@ -128,7 +128,13 @@ class WindowHost final : public Host {
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
     // The picture is laid out for the window as the server has it: SDL's
     // framebuffer may be larger than what the window manager (or none) granted.
-    if (window_changed || surface != surface_ || Size{surface->w, surface->h} != real_size_) learn_real_size();
+    // Asked again only when the window or its framebuffer changes: where the two
+    // differ for good (no window manager granted the size), not at every paint.
+    const Size framebuffer{surface->w, surface->h};
+    if (window_changed || surface != surface_ || framebuffer != learnt_for_) {
+      learn_real_size();
+      learnt_for_ = framebuffer;
+    }
     const Size drawable{std::min(surface->w, real_size_.width_px), std::min(surface->h, real_size_.height_px)};
     const Size was_source = source_.size();
     const bool fresh_surface = surface != surface_ || drawable != drawable_;
@@ -394,6 +400,7 @@ class WindowHost final : public Host {
   Size drawable_{};
   DrawPlan plan_{};
   Size real_size_{};  // the window's size as last learnt from the server
+  Size learnt_for_{};  // the framebuffer's size when it was learnt
   ScaleTaps taps_{};
   std::vector<std::uint32_t> indirect_;
   SDL_Surface* indirect_surface_ = nullptr;
