@@ -68,8 +68,8 @@ foreach(program signquiz rulequiz)
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen,_quiz_screen_text,_quiz_screen_writes"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   # The program's page, from the one template, with the page's script in it.
-  file(READ hosts/page/page/quiz.js QUIZ_PAGE_SCRIPT)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS hosts/page/page/quiz.js)
+  file(READ hosts/page/site/quiz.js QUIZ_PAGE_SCRIPT)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS hosts/page/site/quiz.js)
   set(QUIZ_PROGRAM ${program})
   set(QUIZ_PAGE_TITLE ${web_title_${program}})
   # The end line links to the other quiz.
@@ -79,14 +79,14 @@ foreach(program signquiz rulequiz)
     set(QUIZ_OTHER_PROGRAM signquiz)
   endif()
   set(QUIZ_OTHER_TITLE ${web_title_${QUIZ_OTHER_PROGRAM}})
-  configure_file(hosts/page/page/quiz.html ${QUIZ_SITE_DIR}/${program}.html @ONLY)
+  configure_file(hosts/page/site/quiz.html ${QUIZ_SITE_DIR}/${program}.html @ONLY)
   # Each quiz installs as an app of its own.
   set(QUIZ_SHORT_TITLE ${web_short_title_${program}})
   set(QUIZ_DESCRIPTION ${web_description_${program}})
-  configure_file(hosts/page/page/quiz.webmanifest ${QUIZ_SITE_DIR}/${program}.webmanifest @ONLY)
+  configure_file(hosts/page/site/quiz.webmanifest ${QUIZ_SITE_DIR}/${program}.webmanifest @ONLY)
 endforeach()
 foreach(page index.html quiz.css)
-  configure_file(hosts/page/page/${page} ${QUIZ_SITE_DIR}/${page} COPYONLY)
+  configure_file(hosts/page/site/${page} ${QUIZ_SITE_DIR}/${page} COPYONLY)
 endforeach()
 
 # Each page's icon: the program's own, drawn by the native build.
@@ -109,10 +109,10 @@ foreach(program signquiz rulequiz)
 endforeach()
 add_custom_command(OUTPUT ${QUIZ_SITE_DIR}/sw.js ${QUIZ_SITE_DIR}/signquiz-standalone.html
     ${QUIZ_SITE_DIR}/rulequiz-standalone.html
-  COMMAND ${QUIZ_NODE} ${CMAKE_SOURCE_DIR}/tools/finish-site.mjs ${QUIZ_SITE_DIR}
-    ${CMAKE_SOURCE_DIR}/hosts/page/page/sw.js
+  COMMAND ${QUIZ_NODE} ${CMAKE_SOURCE_DIR}/hosts/page/site/finish-site.mjs ${QUIZ_SITE_DIR}
+    ${CMAKE_SOURCE_DIR}/hosts/page/site/sw.js
   DEPENDS signquiz_web rulequiz_web ${page_icons} ${site_made} ${QUIZ_SITE_DIR}/index.html ${QUIZ_SITE_DIR}/quiz.css
-    ${CMAKE_SOURCE_DIR}/tools/finish-site.mjs ${CMAKE_SOURCE_DIR}/hosts/page/page/sw.js
+    ${CMAKE_SOURCE_DIR}/hosts/page/site/finish-site.mjs ${CMAKE_SOURCE_DIR}/hosts/page/site/sw.js
   VERBATIM)
 # The icons' copies are made by this target alone.
 add_custom_target(site ALL DEPENDS ${QUIZ_SITE_DIR}/sw.js)

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "hosts/printable.h"
+#include "hosts/process/printable.h"
 
 // QUIZ_VERSION and QUIZ_DATA_INSTALL_FULL_DIR come from the build.
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "hosts/printable.h"
+#include "hosts/process/printable.h"
 
 // QUIZ_DATA_INSTALL_FULL_DIR: where an install puts the data files (the build
 // defines it).

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "hosts/process.h"
+#include "hosts/process/process.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/sdl_host.h"
 #include "launch/data_search.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "hosts/headless/headless.h"
-#include "hosts/png_file.h"
+#include "hosts/process/png_file.h"
 #include "pc/render.h"
 
 namespace pc::headless {

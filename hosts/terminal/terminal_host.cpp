@@ -1,6 +1,6 @@
 // The terminal host: termios raw mode, the alternate screen, the signals that
 // stop the program or end it by a fault, and the wait on standard input. The
-// signals that end it from outside are hosts/process.h's, noted there and acted
+// signals that end it from outside are hosts/process/process.h's, noted there and acted
 // on at the next wait like any other way out.
 #include "hosts/terminal/terminal_host.h"
 
@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/clock.h"
+#include "hosts/process/wall_clock.h"
 #include "hosts/terminal/key_parser.h"
 #include "hosts/terminal/screen_encoder.h"
 #include "pc/machine.h"

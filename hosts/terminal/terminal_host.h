@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "hosts/process.h"
+#include "hosts/process/process.h"
 
 namespace pc::term {
 

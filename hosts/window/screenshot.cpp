@@ -5,9 +5,9 @@
 #include <ctime>
 #include <vector>
 
-#include "hosts/png_file.h"
-#include "hosts/printable.h"
-#include "hosts/user_folders.h"
+#include "hosts/process/png_file.h"
+#include "hosts/process/printable.h"
+#include "hosts/process/user_folders.h"
 
 namespace pc::sdl {
 

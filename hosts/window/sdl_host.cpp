@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/clock.h"
 #include "hosts/picture/scale.h"
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
-#include "hosts/printable.h"
-#include "hosts/process.h"
+#include "hosts/process/printable.h"
+#include "hosts/process/process.h"
+#include "hosts/process/wall_clock.h"
 #include "hosts/window/keyboard.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/x11_mapping.h"

@@ -2,7 +2,7 @@
 // keyboard, mouse and clock.
 #pragma once
 
-#include "hosts/process.h"
+#include "hosts/process/process.h"
 
 namespace pc::sdl {
 

@@ -3,7 +3,7 @@
 // program to want the user.
 import {readFileSync} from 'node:fs';
 import {extname, join} from 'node:path';
-import {serveSite, targetPath} from '../../../tools/serve-site.mjs';
+import {serveSite, targetPath} from '../../../hosts/page/site/serve-site.mjs';
 
 // Serves the site of the web build folder `webDir` (its site/) as make serve
 // does, on a port of its own; resolves to {base, close}. A server that falls

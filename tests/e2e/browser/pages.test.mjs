@@ -23,7 +23,7 @@ import {tmpdir} from 'node:os';
 import {launch, programs} from './engines.mjs';
 import {chromium} from './playwright.mjs';
 import {readerSettled, serve, waitingForUser} from './page_server.mjs';
-import {serveSite} from '../../../tools/serve-site.mjs';
+import {serveSite} from '../../../hosts/page/site/serve-site.mjs';
 
 // PAGE_TEST, the start of a test's name, runs that test alone (each of ctest's
 // Browser.* tests is one); the others are not even declared, so that node's
@@ -914,7 +914,7 @@ test('make serve serves the site alone, compressed, and 404 for the rest of the 
   for (const name of readdirSync(site))
     assert.ok(['.html', '.js', '.wasm', '.css', '.png', '.webmanifest'].includes(extname(name)), name);
   // The server as make serve starts it, on a free port.
-  const tool = join(dirname(fileURLToPath(import.meta.url)), '../../../tools/serve-site.mjs');
+  const tool = join(dirname(fileURLToPath(import.meta.url)), '../../../hosts/page/site/serve-site.mjs');
   const child = spawn(process.execPath, [tool, site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
   try {
     const base = await new Promise((resolve, reject) => {
@@ -948,7 +948,7 @@ test('make serve serves the site alone, compressed, and 404 for the rest of the 
 // make serve's server as make serve starts it, on a free port: resolves to
 // {base, child}; its end, should it end, rejects `ended`.
 async function serveSiteProcess(site) {
-  const tool = join(dirname(fileURLToPath(import.meta.url)), '../../../tools/serve-site.mjs');
+  const tool = join(dirname(fileURLToPath(import.meta.url)), '../../../hosts/page/site/serve-site.mjs');
   const child = spawn(process.execPath, [tool, site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
   const ended = new Promise((resolve, reject) => {
     child.once('exit', (code, signal) => reject(new Error(`the server ended: ${code ?? signal}`)));
@@ -1102,8 +1102,8 @@ async function keptByWorker(p) {
   return p.evaluate(() => caches.keys());
 }
 
-const siteTool = join(dirname(fileURLToPath(import.meta.url)), '../../../tools/finish-site.mjs');
-const workerTemplate = join(dirname(fileURLToPath(import.meta.url)), '../../../hosts/page/page/sw.js');
+const siteTool = join(dirname(fileURLToPath(import.meta.url)), '../../../hosts/page/site/finish-site.mjs');
+const workerTemplate = join(dirname(fileURLToPath(import.meta.url)), '../../../hosts/page/site/sw.js');
 const siteHash = (site) => readFileSync(join(site, 'sw.js'), 'utf8').match(/SITE_HASH = '([0-9a-f]+)'/)[1];
 
 test('each quiz installs as an app: Chromium finds no installability error', async () => {
