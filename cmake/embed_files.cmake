@@ -1,5 +1,5 @@
 # Writes OUTPUT, a C++ source that holds FILES (a ;-list of paths) as byte
-# arrays and gives them by their file names through pc::browser::embedded_files:
+# arrays and gives them by their file names through hosts::page::embedded_files:
 #   cmake -DOUTPUT=out.cpp -DFILES="a;b" -P embed_files.cmake
 set(arrays "")
 set(entries "")
@@ -22,7 +22,7 @@ file(WRITE ${OUTPUT}.part "// Made by the build from the program's data files; n
 namespace {
 ${arrays}}  // namespace
 
-namespace pc::browser {
+namespace hosts::page {
 
 std::span<const EmbeddedFile> embedded_files() {
   static constexpr EmbeddedFile files[] = {
@@ -30,6 +30,6 @@ ${entries}  };
   return files;
 }
 
-}  // namespace pc::browser
+}  // namespace hosts::page
 ")
 file(RENAME ${OUTPUT}.part ${OUTPUT})

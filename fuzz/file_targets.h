@@ -38,10 +38,10 @@ template <typename Body>
 void run_on(const pc::Machine::MemoryFiles& files, Body body) {
   pc::Machine m;
   m.memory_files = &files;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   try {
-    pc::headless::run_body(m, host, body);
-  } catch (const pc::headless::ScriptExhausted&) {
+    hosts::headless::run_body(m, host, body);
+  } catch (const hosts::headless::ScriptExhausted&) {
   }
 }
 

@@ -20,7 +20,7 @@ int left_of(int x) { return std::abs(x) % 600; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;
   static pc::Machine m;
-  static pc::headless::HeadlessHost host;
+  static hosts::headless::HeadlessHost host;
   const int op = data[0] & 1;
   const int x = read16(data + 1);
   const int y = read16(data + 3);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // putimage is at most that: reading past it is what the sanitizer watches for.
   std::vector<std::uint8_t> buffer(data + 7, data + size);
   const std::size_t bytes = std::min(claimed, buffer.size());
-  pc::headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     using namespace pc;
     static bool started = false;
     if (!started) {

@@ -15,28 +15,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool full = (data[0] & 0x80) != 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  pc::term::KeyParser whole;
+  hosts::terminal::KeyParser whole;
   whole.set_full_key_reports(full);
-  std::vector<pc::term::InputEvent> a;
+  std::vector<hosts::terminal::InputEvent> a;
   whole.feed(bytes, a);
   whole.expire(a);
 
-  pc::term::KeyParser split;
+  hosts::terminal::KeyParser split;
   split.set_full_key_reports(full);
-  std::vector<pc::term::InputEvent> b;
+  std::vector<hosts::terminal::InputEvent> b;
   for (std::size_t i = 0; i < bytes.size(); i += step) split.feed(bytes.substr(i, step), b);
   split.expire(b);
   if (a != b) std::abort();
 
-  pc::term::KeyParser hurried;  // expires after every piece, as a slow line would
+  hosts::terminal::KeyParser hurried;  // expires after every piece, as a slow line would
   hurried.set_full_key_reports(full);
-  std::vector<pc::term::InputEvent> c;
+  std::vector<hosts::terminal::InputEvent> c;
   for (std::size_t i = 0; i < bytes.size(); i += step) {
     hurried.feed(bytes.substr(i, step), c);
     hurried.expire(c);
   }
   for (const auto* events : {&a, &c})
-    for (const pc::term::InputEvent& e : *events)
-      if (e.kind == pc::term::InputEvent::Kind::Key && e.key.scan_code >= 0x80) std::abort();
+    for (const hosts::terminal::InputEvent& e : *events)
+      if (e.kind == hosts::terminal::InputEvent::Kind::Key && e.key.scan_code >= 0x80) std::abort();
   return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::run_on(fuzzing::screen_files(data, size), [] {
     rulequiz::reset_state();
     rulequiz::load_title_screen();
-    pc::term::ScreenEncoder rgb(pc::term::ColorMode::Rgb24), ansi(pc::term::ColorMode::Ansi16);
+    hosts::terminal::ScreenEncoder rgb(hosts::terminal::ColorMode::Rgb24), ansi(hosts::terminal::ColorMode::Ansi16);
     std::string out;
     rgb.render(pc::machine().text.cells, {true, 3, 4}, out);
     ansi.render(pc::machine().text.cells, {false, 0, 0}, out);

@@ -7,7 +7,7 @@
 
 // QUIZ_VERSION and QUIZ_DATA_INSTALL_FULL_DIR come from the build.
 
-namespace pc::hosts {
+namespace launch {
 
 namespace {
 
@@ -25,7 +25,7 @@ CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
-    if (options_ended) return usage(program, "unexpected argument '" + printable(a) + "'");
+    if (options_ended) return usage(program, "unexpected argument '" + hosts::process::printable(a) + "'");
     if (a == "--") {
       // As getopt has it: what follows is no option (and the programs take nothing else).
       options_ended = true;
@@ -50,8 +50,10 @@ CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std
       if (dir.empty()) return usage(program, "--data needs a folder");
       std::error_code ec;
       const std::filesystem::file_status st = std::filesystem::status(dir, ec);
-      if (!std::filesystem::exists(st)) return usage(program, "--data " + printable(dir) + ": no such folder");
-      if (!std::filesystem::is_directory(st)) return usage(program, "--data " + printable(dir) + ": not a folder");
+      if (!std::filesystem::exists(st))
+        return usage(program, "--data " + hosts::process::printable(dir) + ": no such folder");
+      if (!std::filesystem::is_directory(st))
+        return usage(program, "--data " + hosts::process::printable(dir) + ": not a folder");
       c.data_dir = dir;
     } else if (a == "--fullscreen") {
       c.fullscreen = true;
@@ -60,9 +62,9 @@ CommandLine parse_command_line(const ProgramInfo& program, const std::vector<std
     } else if (program.text_mode && a == "--terminal") {
       c.terminal = true;
     } else if (!a.empty() && a[0] == '-') {
-      return usage(program, "unknown option '" + printable(a) + "'");
+      return usage(program, "unknown option '" + hosts::process::printable(a) + "'");
     } else {
-      return usage(program, "unexpected argument '" + printable(a) + "'");
+      return usage(program, "unexpected argument '" + hosts::process::printable(a) + "'");
     }
   }
   if (c.window && c.terminal) return usage(program, "--window and --terminal cannot both be given");
@@ -120,4 +122,4 @@ std::string help_text(const ProgramInfo& program) {
   return t;
 }
 
-}  // namespace pc::hosts
+}  // namespace launch

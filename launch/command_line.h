@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pc::hosts {
+namespace launch {
 
 // What a program tells its user about itself.
 struct ProgramInfo {
@@ -42,4 +42,4 @@ std::string version_text(const ProgramInfo& program);
 // The exit status of a wrong command line.
 constexpr int kUsageStatus = 2;
 
-}  // namespace pc::hosts
+}  // namespace launch

@@ -13,7 +13,7 @@
 // QUIZ_DATA_INSTALL_FULL_DIR: where an install puts the data files (the build
 // defines it).
 
-namespace pc::hosts {
+namespace launch {
 
 namespace fs = std::filesystem;
 
@@ -80,7 +80,8 @@ std::string looked_for_line(const std::vector<std::string>& names, const std::ve
   std::string files, where;
   for (const std::string& f : names) files += (files.empty() ? "" : " and ") + f;
   const std::size_t shown = std::min(folders.size(), kFoldersShown);
-  for (std::size_t i = 0; i < shown; ++i) where += (where.empty() ? "" : ", ") + printable(folders[i].native());
+  for (std::size_t i = 0; i < shown; ++i)
+    where += (where.empty() ? "" : ", ") + hosts::process::printable(folders[i].native());
   if (folders.size() > shown) where += " and " + std::to_string(folders.size() - shown) + " more";
   return files + " looked for in: " + where;
 }
@@ -98,4 +99,4 @@ SearchPlaces this_process(std::optional<fs::path> named) {
   return p;
 }
 
-}  // namespace pc::hosts
+}  // namespace launch

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pc::hosts {
+namespace launch {
 
 // What the search depends on, given so that it can be tried with any values.
 struct SearchPlaces {
@@ -51,4 +51,4 @@ std::string looked_for_line(const std::vector<std::string>& names, const std::ve
 // the compiled-in install folder and the real environment.
 SearchPlaces this_process(std::optional<std::filesystem::path> named);
 
-}  // namespace pc::hosts
+}  // namespace launch

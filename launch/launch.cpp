@@ -10,7 +10,7 @@
 #include "hosts/window/sdl_host.h"
 #include "launch/data_search.h"
 
-namespace pc::hosts {
+namespace launch {
 
 namespace {
 
@@ -26,29 +26,29 @@ int print(const ProgramInfo& program, const std::string& text) {
 
 bool display_named() {
   // An explicit video driver counts as one.
-  return set_in_environment("DISPLAY") || set_in_environment("WAYLAND_DISPLAY") ||
-         set_in_environment("SDL_VIDEODRIVER");
+  return hosts::process::set_in_environment("DISPLAY") || hosts::process::set_in_environment("WAYLAND_DISPLAY") ||
+         hosts::process::set_in_environment("SDL_VIDEODRIVER");
 }
 
-int run(const ProgramInfo& program, int (*entry)(), const CommandLine& c, const StartOptions& options) {
-  if (!program.text_mode || c.window) return pc::sdl::run_in_window(program.title, entry, options);
-  if (pc::term::usable()) return pc::term::run_in_terminal(entry, options);
+int run(const ProgramInfo& program, int (*entry)(), const CommandLine& c, const hosts::process::StartOptions& options) {
+  if (!program.text_mode || c.window) return hosts::window::run_in_window(program.title, entry, options);
+  if (hosts::terminal::usable()) return hosts::terminal::run_in_terminal(entry, options);
   if (c.terminal) {
-    std::fprintf(stderr, "%s: --terminal: %s\n", program.name, pc::term::unusable_reason().c_str());
+    std::fprintf(stderr, "%s: --terminal: %s\n", program.name, hosts::terminal::unusable_reason().c_str());
     return 1;
   }
-  if (display_named()) return pc::sdl::run_in_window(program.title, entry, options);
+  if (display_named()) return hosts::window::run_in_window(program.title, entry, options);
   // Why the terminal will not do, which may be the terminal's kind rather than
   // its absence.
   std::fprintf(stderr, "%s: needs a terminal or a display: %s, and no display is named (DISPLAY, WAYLAND_DISPLAY)\n",
-               program.title, pc::term::unusable_reason().c_str());
+               program.title, hosts::terminal::unusable_reason().c_str());
   return 1;
 }
 
 }  // namespace
 
 int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv) {
-  prepare_standard_descriptors();
+  hosts::process::prepare_standard_descriptors();
   const CommandLine c = parse_command_line(program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (c.action) {
     case Action::Help: return print(program, help_text(program));
@@ -58,10 +58,11 @@ int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv) {
   }
   const SearchPlaces places = this_process(c.data_dir);
   const DataFolder data = find_data_folder(places, program.data_files);
-  const int status = run(program, entry, c, StartOptions{data.folder, c.fullscreen, program.name, program.app_id});
+  const int status =
+      run(program, entry, c, hosts::process::StartOptions{data.folder, c.fullscreen, program.name, program.app_id});
   if (!data.found)
     std::fprintf(stderr, "%s: %s\n", program.name, looked_for_line(program.data_files, data_folders(places)).c_str());
   return status;
 }
 
-}  // namespace pc::hosts
+}  // namespace launch

@@ -5,9 +5,9 @@
 
 #include "launch/command_line.h"
 
-namespace pc::hosts {
+namespace launch {
 
 // Runs `entry` as `program` with the arguments of main; its exit status.
 int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv);
 
-}  // namespace pc::hosts
+}  // namespace launch

@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace pc {
-
 // Set-1 make codes. A grey key (cursor block, keypad Enter and /, right Ctrl
 // and Alt) sends an E0h prefix and the code of its keypad or main-block twin.
-namespace scan {
+namespace pc::scan {
 constexpr std::uint8_t kEscape = 0x01;
 constexpr std::uint8_t kDigit1 = 0x02;  // 1..9 are 02h..0Ah, 0 is 0Bh
 constexpr std::uint8_t kDigit2 = 0x03;
@@ -73,7 +71,9 @@ constexpr std::uint8_t kF12 = 0x58;
 constexpr std::uint8_t kLeftSystem = 0x5B;  // E0h only: the system keys
 constexpr std::uint8_t kRightSystem = 0x5C;
 constexpr std::uint8_t kMenu = 0x5D;
-}  // namespace scan
+}  // namespace pc::scan
+
+namespace pc {
 
 // A key of the PC keyboard: its make code (1..127; 0 for a key the PC keyboard
 // does not have) and whether it is a grey key that sends E0h first.

@@ -22,12 +22,12 @@ using namespace pc;
 // The kernel needs a running machine; the benchmarks run inside one.
 struct Rig {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
 };
 
 void in_machine(const std::function<void()>& body) {
   Rig rig;
-  headless::run_body(rig.m, rig.host, [&] {
+  hosts::headless::run_body(rig.m, rig.host, [&] {
     int driver = EGA, mode = EGAHI;
     initgraph(&driver, &mode, "");
     body();

@@ -68,7 +68,7 @@ enum class Control { Keyboard, Mouse };
 enum class Board { Grid, List };
 
 // The script of one run.
-void script(pc::headless::HeadlessHost& host, Control control, Board board) {
+void script(hosts::headless::HeadlessHost& host, Control control, Board board) {
   host.call([](pc::Machine&) { g_running.on = true; });  // at the control menu
   host.key(control == Control::Keyboard ? kF2 : kF1);
   host.key(board == Board::Grid ? kF1 : kF2);
@@ -98,7 +98,7 @@ void BM_whole_test(benchmark::State& state, Control control, Board board) {
     state.PauseTiming();
     auto m = std::make_unique<pc::Machine>();
     m->file_dir = QUIZ_BUILD_DIR;
-    auto host = std::make_unique<pc::headless::HeadlessHost>();
+    auto host = std::make_unique<hosts::headless::HeadlessHost>();
     script(*host, control, board);
     g_test = {};
     g_running = {};

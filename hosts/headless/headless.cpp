@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-namespace pc::headless {
+namespace hosts::headless {
 
 namespace {
 
@@ -20,8 +20,8 @@ constexpr std::int64_t kMostTicks = 167'925'000'000;
 std::int64_t ticks_to_ns(std::int64_t ticks) {
   if (ticks > kMostTicks) return std::numeric_limits<std::int64_t>::max();
   if (ticks < -kMostTicks) return std::numeric_limits<std::int64_t>::min();
-  const std::int64_t periods = ticks * kPitDivisor;
-  return periods / kPitHz * kNsPerSecond + periods % kPitHz * kNsPerSecond / kPitHz;
+  const std::int64_t periods = ticks * pc::kPitDivisor;
+  return periods / pc::kPitHz * kNsPerSecond + periods % pc::kPitHz * kNsPerSecond / pc::kPitHz;
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ void HeadlessHost::set_start_time(double seconds_after_midnight, std::int64_t ep
   // Runs begin on a tick boundary, so that scripted ticks and the program's own
   // tick counts agree exactly.
   const std::int64_t wanted =
-      epoch_day * kNsPerDay + static_cast<std::int64_t>(std::llround(seconds_after_midnight * 1e9));
-  const HostTime before{wanted - 1, 0};
-  start_ns_ = epoch_ns_of_next_tick(before);
-  start_day_ns_ = epoch_ns_of_midnight(HostTime{start_ns_, 0});
-  start_tick_ = ticks_since_midnight(HostTime{start_ns_, 0});
+      epoch_day * pc::kNsPerDay + static_cast<std::int64_t>(std::llround(seconds_after_midnight * 1e9));
+  const pc::HostTime before{wanted - 1, 0};
+  start_ns_ = pc::epoch_ns_of_next_tick(before);
+  start_day_ns_ = pc::epoch_ns_of_midnight(pc::HostTime{start_ns_, 0});
+  start_tick_ = pc::ticks_since_midnight(pc::HostTime{start_ns_, 0});
   now_ns_ = start_ns_;
   idle_since_ns_ = now_ns_;
 }
@@ -44,20 +44,20 @@ void HeadlessHost::set_start_time(double seconds_after_midnight, std::int64_t ep
 std::int64_t HeadlessHost::tick_to_ns(std::int64_t tick) const {
   std::int64_t index = static_cast<std::int64_t>(start_tick_) + tick;
   std::int64_t day = start_day_ns_;
-  while (index >= kTicksPerDay) {
-    index -= kTicksPerDay;
-    day += kNsPerDay;
+  while (index >= pc::kTicksPerDay) {
+    index -= pc::kTicksPerDay;
+    day += pc::kNsPerDay;
   }
-  return epoch_ns_of_tick(day, static_cast<std::uint32_t>(index));
+  return pc::epoch_ns_of_tick(day, static_cast<std::uint32_t>(index));
 }
 
 std::int64_t HeadlessHost::elapsed_ticks() const {
-  const HostTime now{now_ns_, 0};
-  const std::int64_t days = (epoch_ns_of_midnight(now) - start_day_ns_) / kNsPerDay;
-  return days * kTicksPerDay + ticks_since_midnight(now) - static_cast<std::int64_t>(start_tick_);
+  const pc::HostTime now{now_ns_, 0};
+  const std::int64_t days = (pc::epoch_ns_of_midnight(now) - start_day_ns_) / pc::kNsPerDay;
+  return days * pc::kTicksPerDay + pc::ticks_since_midnight(now) - static_cast<std::int64_t>(start_tick_);
 }
 
-std::uint32_t HeadlessHost::tick_now() const { return ticks_since_midnight(HostTime{now_ns_, 0}); }
+std::uint32_t HeadlessHost::tick_now() const { return pc::ticks_since_midnight(pc::HostTime{now_ns_, 0}); }
 
 HeadlessHost& HeadlessHost::push(Event e) {
   events_.push_back(std::move(e));
@@ -125,7 +125,7 @@ HeadlessHost& HeadlessHost::tap(int x, int y, int buttons) {
   return mouse_buttons(0);
 }
 
-HeadlessHost& HeadlessHost::call(std::function<void(Machine&)> fn, std::int64_t tick) {
+HeadlessHost& HeadlessHost::call(std::function<void(pc::Machine&)> fn, std::int64_t tick) {
   Event e;
   e.kind = Event::Kind::Call;
   e.at_tick = tick;
@@ -133,9 +133,9 @@ HeadlessHost& HeadlessHost::call(std::function<void(Machine&)> fn, std::int64_t 
   return push(std::move(e));
 }
 
-HostTime HeadlessHost::now() { return HostTime{now_ns_, 0}; }
+pc::HostTime HeadlessHost::now() { return pc::HostTime{now_ns_, 0}; }
 
-void HeadlessHost::deliver(Machine& m, Event& e) {
+void HeadlessHost::deliver(pc::Machine& m, Event& e) {
   switch (e.kind) {
     case Event::Kind::KeyDown: m.key_event(e.scan_code, true, e.key_word); break;
     case Event::Kind::KeyUp: m.key_event(e.scan_code, false, 0); break;
@@ -148,7 +148,7 @@ void HeadlessHost::deliver(Machine& m, Event& e) {
   }
 }
 
-void HeadlessHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) {
+void HeadlessHost::wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) {
   // Events are taken in script order. A timed event waits for its time; an
   // untimed one for a wait in which the program wants input. A release scripted
   // with its key (at_tick -2) goes out in the same wait as the press.
@@ -196,7 +196,7 @@ void HeadlessHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_w
                           " ticks of virtual time (at tick " + std::to_string(elapsed_ticks()) + ")");
 }
 
-int run_body(Machine& m, HeadlessHost& host, const std::function<int()>& body) {
+int run_body(pc::Machine& m, HeadlessHost& host, const std::function<int()>& body) {
   static const std::function<int()>* current = nullptr;
   const std::function<int()>* outer = current;
   current = &body;
@@ -207,8 +207,8 @@ int run_body(Machine& m, HeadlessHost& host, const std::function<int()>& body) {
   return run_program(m, host, [] { return (*current)(); });
 }
 
-void HeadlessHost::present(const Machine& /*m*/) { ++presents_; }
+void HeadlessHost::present(const pc::Machine& /*m*/) { ++presents_; }
 
 void HeadlessHost::error_line(std::string_view text) { errors_.emplace_back(text); }
 
-}  // namespace pc::headless
+}  // namespace hosts::headless

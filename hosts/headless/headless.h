@@ -12,7 +12,7 @@
 
 #include "pc/machine.h"
 
-namespace pc::headless {
+namespace hosts::headless {
 
 // The script ran out while the program waited for input.
 struct ScriptExhausted : std::runtime_error {
@@ -28,10 +28,10 @@ struct Event {
   std::uint8_t scan_code = 0;
   std::uint16_t key_word = 0;
   int x = 0, y = 0, buttons = 0;
-  std::function<void(Machine&)> call;  // Kind::Call: runs against the machine (snapshots...)
+  std::function<void(pc::Machine&)> call;  // Kind::Call: runs against the machine (snapshots...)
 };
 
-class HeadlessHost : public Host {
+class HeadlessHost : public pc::Host {
  public:
   HeadlessHost();
 
@@ -52,7 +52,7 @@ class HeadlessHost : public Host {
   // A press that lands at (x, y) with no move before it, as a finger or a pen
   // gives one: the move and the press in one wait, the release at the next.
   HeadlessHost& tap(int x, int y, int buttons = 1);
-  HeadlessHost& call(std::function<void(Machine&)> fn, std::int64_t tick = -1);
+  HeadlessHost& call(std::function<void(pc::Machine&)> fn, std::int64_t tick = -1);
   HeadlessHost& push(Event e);
 
   // Ticks of virtual time since the run began.
@@ -65,14 +65,14 @@ class HeadlessHost : public Host {
   void set_idle_limit_ticks(std::int64_t ticks) { idle_limit_ticks_ = ticks; }
 
   // Host interface.
-  HostTime now() override;
-  void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override;
-  void present(const Machine& m) override;
+  pc::HostTime now() override;
+  void wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override;
+  void present(const pc::Machine& m) override;
   bool graphics_available() const override { return graphics_; }
   void error_line(std::string_view text) override;
 
  private:
-  void deliver(Machine& m, Event& e);
+  void deliver(pc::Machine& m, Event& e);
   std::int64_t tick_to_ns(std::int64_t tick) const;
 
   std::int64_t start_ns_ = 0;  // a tick boundary
@@ -93,7 +93,7 @@ class HeadlessHost : public Host {
 
 // Runs `body` as a program on the machine with this host (for tests of single
 // services): returns its result, or the status it exited with.
-int run_body(Machine& m, HeadlessHost& host, const std::function<int()>& body);
+int run_body(pc::Machine& m, HeadlessHost& host, const std::function<int()>& body);
 
 // Snapshots.
 // The screen as the display shows it, 0xRRGGBB per pixel: graphics 640 × 350
@@ -102,15 +102,15 @@ struct Rgb {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
 };
-Rgb snapshot_rgb(const Machine& m, bool blink_on = true);
+Rgb snapshot_rgb(const pc::Machine& m, bool blink_on = true);
 // The picture stretched to 4:3 for viewing ("sharp": nearest-neighbour to an
 // integer multiple, then linear down to width × height).
 Rgb to_four_by_three(const Rgb& src, int width = 960, int height = 720);
 bool write_png(const std::filesystem::path& path, const Rgb& image);
 // Text of row `row` (1-based) of the text screen, characters only.
-std::string text_row(const Machine& m, int row);
-std::uint8_t text_attr_at(const Machine& m, int col, int row);
+std::string text_row(const pc::Machine& m, int row);
+std::uint8_t text_attr_at(const pc::Machine& m, int col, int row);
 // FNV-1a of the raw framebuffer and palette, or of the text screen.
-std::uint64_t screen_hash(const Machine& m);
+std::uint64_t screen_hash(const pc::Machine& m);
 
-}  // namespace pc::headless
+}  // namespace hosts::headless

@@ -7,20 +7,20 @@
 #include "hosts/process/png_file.h"
 #include "pc/render.h"
 
-namespace pc::headless {
+namespace hosts::headless {
 
-Rgb snapshot_rgb(const Machine& m, bool blink_on) {
+Rgb snapshot_rgb(const pc::Machine& m, bool blink_on) {
   Rgb out;
-  if (m.mode == VideoMode::Ega640x350) {
-    out.width = kScreenWidthPx;
-    out.height = kScreenHeightPx;
+  if (m.mode == pc::VideoMode::Ega640x350) {
+    out.width = pc::kScreenWidthPx;
+    out.height = pc::kScreenHeightPx;
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    render_graphics(m, out.pixels.data());
+    pc::render_graphics(m, out.pixels.data());
   } else {
-    out.width = kTextWidthPx;
-    out.height = kTextHeightPx;
+    out.width = pc::kTextWidthPx;
+    out.height = pc::kTextHeightPx;
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    render_text(m, out.pixels.data(), blink_on, true);
+    pc::render_text(m, out.pixels.data(), blink_on, true);
   }
   return out;
 }
@@ -66,26 +66,26 @@ Rgb to_four_by_three(const Rgb& src, int width, int height) {
 bool write_png(const std::filesystem::path& path, const Rgb& image) {
   if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
     return false;
-  return pc::hosts::write_rgb_png(path, image.width, image.height, image.pixels.data(),
-                                  static_cast<std::size_t>(image.width));
+  return hosts::process::write_rgb_png(path, image.width, image.height, image.pixels.data(),
+                                       static_cast<std::size_t>(image.width));
 }
 
-std::string text_row(const Machine& m, int row) {
+std::string text_row(const pc::Machine& m, int row) {
   std::string s;
-  if (row < 1 || row > kTextRows) return s;
-  s.reserve(kTextCols);
-  for (int c = 0; c < kTextCols; ++c)
+  if (row < 1 || row > pc::kTextRows) return s;
+  s.reserve(pc::kTextCols);
+  for (int c = 0; c < pc::kTextCols; ++c)
     s += static_cast<char>(
-        m.text.cells[(static_cast<std::size_t>(row - 1) * kTextCols + static_cast<std::size_t>(c)) * 2]);
+        m.text.cells[(static_cast<std::size_t>(row - 1) * pc::kTextCols + static_cast<std::size_t>(c)) * 2]);
   return s;
 }
 
-std::uint8_t text_attr_at(const Machine& m, int col, int row) {
-  if (col < 1 || col > kTextCols || row < 1 || row > kTextRows) return 0;
-  return m.text.cells[(static_cast<std::size_t>(row - 1) * kTextCols + static_cast<std::size_t>(col - 1)) * 2 + 1];
+std::uint8_t text_attr_at(const pc::Machine& m, int col, int row) {
+  if (col < 1 || col > pc::kTextCols || row < 1 || row > pc::kTextRows) return 0;
+  return m.text.cells[(static_cast<std::size_t>(row - 1) * pc::kTextCols + static_cast<std::size_t>(col - 1)) * 2 + 1];
 }
 
-std::uint64_t screen_hash(const Machine& m) {
+std::uint64_t screen_hash(const pc::Machine& m) {
   std::uint64_t h = 1469598103934665603ULL;
   auto mix = [&h](const std::uint8_t* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -95,7 +95,7 @@ std::uint64_t screen_hash(const Machine& m) {
   };
   const auto mode = static_cast<std::uint8_t>(m.mode);
   mix(&mode, 1);
-  if (m.mode == VideoMode::Ega640x350) {
+  if (m.mode == pc::VideoMode::Ega640x350) {
     mix(m.gfx.pixels.data(), m.gfx.pixels.size());
     mix(m.gfx.palette.colors.data(), m.gfx.palette.colors.size());
   } else {
@@ -104,4 +104,4 @@ std::uint64_t screen_hash(const Machine& m) {
   return h;
 }
 
-}  // namespace pc::headless
+}  // namespace hosts::headless

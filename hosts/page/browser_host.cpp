@@ -226,17 +226,17 @@ EM_JS(void, page_ended, (int status), {
 });
 // clang-format on
 
-namespace pc::browser {
+namespace hosts::page {
 
 namespace {
 
-using namespace pc::picture;
+using namespace hosts::picture;
 
-const Machine* g_machine = nullptr;  // the page's machine, while it lives
+const pc::Machine* g_machine = nullptr;  // the page's machine, while it lives
 
-class PageHost final : public Host {
+class PageHost final : public pc::Host {
  public:
-  HostTime now() override {
+  pc::HostTime now() override {
     const double ms = page_date_now_ms();
     const auto epoch_ns = static_cast<std::int64_t>(ms * 1e6);
     // The offset changes only at a change of the clocks: looked up once a second.
@@ -247,7 +247,7 @@ class PageHost final : public Host {
     return {epoch_ns, offset_s_};
   }
 
-  void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
+  void wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     for (;;) {
       if (picture_pending_ || source_.blink_turned(now())) paint(m, false);
       // A program that waits for the user and watches no clock, on a screen
@@ -275,8 +275,8 @@ class PageHost final : public Host {
   // The page shows nothing new until the program waits and the browser has its
   // turn: what the program draws until then is put into the canvas once, at
   // its wait (or its end).
-  void present(const Machine&) override { picture_pending_ = true; }
-  void show_last(const Machine& m) {
+  void present(const pc::Machine&) override { picture_pending_ = true; }
+  void show_last(const pc::Machine& m) {
     if (picture_pending_) paint(m, false);
   }
 
@@ -284,7 +284,7 @@ class PageHost final : public Host {
   // None: no event was waiting.
   enum class Delivered : std::uint8_t { None, Nothing, Motion, Discrete };
 
-  Delivered next(Machine& m) {
+  Delivered next(pc::Machine& m) {
     std::array<int, 5> e{};
     std::array<char, 32> code{}, key{};
     if (page_next_event(e.data(), code.data(), static_cast<int>(code.size()), key.data(),
@@ -301,9 +301,9 @@ class PageHost final : public Host {
     }
   }
 
-  Delivered deliver_key(Machine& m, bool down, std::string_view code, std::string_view key, int mods) {
+  Delivered deliver_key(pc::Machine& m, bool down, std::string_view code, std::string_view key, int mods) {
     // A release goes to the key its press went to, whatever the layout did since.
-    Set1Key k{};
+    pc::Set1Key k{};
     for (const auto& [c, was] : pressed_)
       if (c == code) k = was;
     if (down && k.code == 0) k = set1_key(code, key);
@@ -311,7 +311,7 @@ class PageHost final : public Host {
     if (down) {
       if (std::none_of(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.first == code; }))
         pressed_.emplace_back(std::string(code), k);
-      ShiftState s{};
+      pc::ShiftState s{};
       s.shift = (mods & 1) != 0;
       s.ctrl = (mods & 2) != 0;
       s.alt = (mods & 4) != 0;
@@ -325,9 +325,9 @@ class PageHost final : public Host {
     return Delivered::Discrete;
   }
 
-  Delivered deliver_pointer(Machine& m, bool buttons_changed, int x, int y, int buttons) {
+  Delivered deliver_pointer(pc::Machine& m, bool buttons_changed, int x, int y, int buttons) {
     // Told to the page only when it turns: a pointer move is the busiest path.
-    const int hidden = m.mode == VideoMode::Ega640x350 && over_picture(x, y) ? 1 : 0;
+    const int hidden = m.mode == pc::VideoMode::Ega640x350 && over_picture(x, y) ? 1 : 0;
     if (hidden != pointer_hidden_) {
       pointer_hidden_ = hidden;
       page_pointer_hidden(hidden);
@@ -351,7 +351,7 @@ class PageHost final : public Host {
     return px >= d.x_px && px < d.x_px + d.width_px && py >= d.y_px && py < d.y_px + d.height_px;
   }
 
-  Delivered release_everything(Machine& m) {
+  Delivered release_everything(pc::Machine& m) {
     Delivered got = Delivered::Nothing;
     for (const auto& [code, k] : pressed_) {
       m.key_event(k.code, false, 0);
@@ -368,7 +368,7 @@ class PageHost final : public Host {
 
   // Shows the machine's screen: the changed parts of the source scaled and put
   // into the canvas; a new canvas size or mode redraws everything, bars too.
-  void paint(const Machine& m, bool resized) {
+  void paint(const pc::Machine& m, bool resized) {
     resized_ = false;
     picture_pending_ = false;
     // The canvas's size is asked for only when the page says it changed (and at
@@ -455,7 +455,7 @@ class PageHost final : public Host {
   std::size_t canvas_source_size_ = 0;
   std::unique_ptr<std::uint32_t[]> rgba_;  // one rectangle of the picture, as the canvas takes it
   std::size_t rgba_size_ = 0;
-  std::vector<std::pair<std::string, Set1Key>> pressed_;
+  std::vector<std::pair<std::string, pc::Set1Key>> pressed_;
   int buttons_ = 0;
   int pointer_hidden_ = -1;  // as last told to the page; -1: not yet
   bool resized_ = false;
@@ -469,12 +469,12 @@ class PageHost final : public Host {
 // The text screen's characters, 25 rows of 80 (CP437 bytes as Latin-1), for the
 // page: its tests read where a text-mode program stands.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_text_screen() {
-  static std::array<char, kTextRows*(kTextCols + 1) + 1> text{};
+  static std::array<char, pc::kTextRows*(pc::kTextCols + 1) + 1> text{};
   if (g_machine == nullptr) return "";
   std::size_t at = 0;
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int col = 0; col < kTextCols; ++col) {
-      const char c = static_cast<char>(g_machine->text.cells[static_cast<std::size_t>(row * kTextCols + col) * 2]);
+  for (int row = 0; row < pc::kTextRows; ++row) {
+    for (int col = 0; col < pc::kTextCols; ++col) {
+      const char c = static_cast<char>(g_machine->text.cells[static_cast<std::size_t>(row * pc::kTextCols + col) * 2]);
       text[at++] = c == '\0' ? ' ' : c;
     }
     text[at++] = '\n';
@@ -495,20 +495,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quiz_screen_text(std::uint32_t since
   static std::string text;
   text.clear();
   if (g_machine == nullptr) return "";
-  for (const ScreenLine& line : screen_lines(*g_machine))
+  for (const pc::ScreenLine& line : screen_lines(*g_machine))
     text.append(line.written > since ? "+" : " ").append(line.text).append("\n");
   return text.c_str();
 }
 
 int run_in_page(int argc, char** argv, int (*entry)()) {
   page_install();
-  Machine m;
+  pc::Machine m;
   // The data files are built in, under /data; the page's address may name another
   // folder (?data=DIR becomes --data DIR), which holds nothing.
   std::string_view dir = "/data";
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string_view(argv[i]) == "--data") dir = argv[i + 1];
-  Machine::MemoryFiles files;
+  pc::Machine::MemoryFiles files;
   if (dir == "/data" || dir == "/data/")
     for (const EmbeddedFile& f : embedded_files())
       files.emplace(f.name, std::vector<std::uint8_t>(f.bytes, f.bytes + f.size));
@@ -523,4 +523,4 @@ int run_in_page(int argc, char** argv, int (*entry)()) {
   return status;
 }
 
-}  // namespace pc::browser
+}  // namespace hosts::page

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <span>
 
-namespace pc::browser {
+namespace hosts::page {
 
 // A data file built into the program.
 struct EmbeddedFile {
@@ -23,4 +23,4 @@ std::span<const EmbeddedFile> embedded_files();
 // told (Module.onQuizEnd) and shows the last screen and a way to start again.
 int run_in_page(int argc, char** argv, int (*entry)());
 
-}  // namespace pc::browser
+}  // namespace hosts::page

@@ -3,13 +3,13 @@
 #include <array>
 #include <utility>
 
-namespace pc::browser {
+namespace hosts::page {
 
 namespace {
 
 struct Place {
   std::string_view code;
-  Set1Key key;
+  pc::Set1Key key;
 };
 
 // clang-format off
@@ -54,14 +54,14 @@ constexpr std::array kPlaces = {
 
 }  // namespace
 
-Set1Key set1_key(std::string_view code, std::string_view key) {
+pc::Set1Key set1_key(std::string_view code, std::string_view key) {
   // A letter is the letter the layout types, wherever its key lies.
   if (key.size() == 1) {
-    if (const std::uint8_t letter = letter_scan_code(key[0]); letter != 0) return {letter, false};
+    if (const std::uint8_t letter = pc::letter_scan_code(key[0]); letter != 0) return {letter, false};
   }
   for (const Place& p : kPlaces)
     if (p.code == code) return p.key;
   return {};
 }
 
-}  // namespace pc::browser
+}  // namespace hosts::page

@@ -7,9 +7,9 @@
 
 #include "pc/bios_keyboard.h"
 
-namespace pc::browser {
+namespace hosts::page {
 
 // The PC key for a key event; code 0 for a key the PC keyboard does not have.
-Set1Key set1_key(std::string_view code, std::string_view key);
+pc::Set1Key set1_key(std::string_view code, std::string_view key);
 
-}  // namespace pc::browser
+}  // namespace hosts::page

@@ -9,7 +9,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace pc::picture {
+namespace hosts::picture {
 
 namespace {
 
@@ -445,4 +445,4 @@ Span output_span(const std::vector<Tap>& taps, int s0, int s1) {
   return {static_cast<int>(first - taps.begin()), static_cast<int>(last - taps.begin())};
 }
 
-}  // namespace pc::picture
+}  // namespace hosts::picture

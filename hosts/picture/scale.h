@@ -10,7 +10,7 @@
 
 #include "hosts/picture/view.h"
 
-namespace pc::picture {
+namespace hosts::picture {
 
 // One output column or row: the two source pixels it mixes and the second's
 // weight in 256ths.
@@ -92,4 +92,4 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
                    std::span<const Span> changed, Span rows, std::uint32_t* out, int out_stride_px,
                    std::vector<Rect>& handed);
 
-}  // namespace pc::picture
+}  // namespace hosts::picture

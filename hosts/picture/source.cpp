@@ -10,7 +10,7 @@
 
 #include "pc/render.h"
 
-namespace pc::picture {
+namespace hosts::picture {
 
 namespace {
 
@@ -28,7 +28,7 @@ void widen(Band& b, int left, int right, int top, int bottom) {
 
 // Columns [left, right) of text row `row`: the whole height of its band.
 void widen_text(Band& b, int row, int left, int right) {
-  widen(b, left, right, row * kTextCellHeightPx, (row + 1) * kTextCellHeightPx);
+  widen(b, left, right, row * pc::kTextCellHeightPx, (row + 1) * pc::kTextCellHeightPx);
 }
 
 // Where two rows of n entries first differ, and where the run of equal entries
@@ -85,9 +85,9 @@ Differing differing(const std::uint8_t* a, const std::uint8_t* b, int n) {
 
 }  // namespace
 
-void Source::update(const Machine& m, HostTime now, bool everything) {
-  const bool text = m.mode != VideoMode::Ega640x350;
-  const Size size = text ? Size{kTextWidthPx, kTextHeightPx} : Size{kScreenWidthPx, kScreenHeightPx};
+void Source::update(const pc::Machine& m, pc::HostTime now, bool everything) {
+  const bool text = m.mode != pc::VideoMode::Ega640x350;
+  const Size size = text ? Size{pc::kTextWidthPx, pc::kTextHeightPx} : Size{pc::kScreenWidthPx, pc::kScreenHeightPx};
   if (text != text_ || size != size_ || pixel_count_ == 0) {
     // A new mode: the other mode's buffers go before this one's are made.
     pixels_.reset();
@@ -99,7 +99,7 @@ void Source::update(const Machine& m, HostTime now, bool everything) {
     text_ = text;
     everything = true;
   }
-  const int band_count = (size.height_px + kTextCellHeightPx - 1) / kTextCellHeightPx;
+  const int band_count = (size.height_px + pc::kTextCellHeightPx - 1) / pc::kTextCellHeightPx;
   bands_.assign(static_cast<std::size_t>(band_count), Band{});
   // Only the rows the last update marked are cleared: a pointer move marks a
   // few of them.
@@ -126,7 +126,7 @@ void Source::row_changed(int y, int left, int right) {
                                         : Span{std::min(changed_rows_.first, y), std::max(changed_rows_.last, y + 1)};
 }
 
-void Source::update_graphics(const Machine& m, bool everything) {
+void Source::update_graphics(const pc::Machine& m, bool everything) {
   blinking_chars_ = false;
   cursor_shown_ = false;
   const auto& entries = m.gfx.pixels;
@@ -141,85 +141,85 @@ void Source::update_graphics(const Machine& m, bool everything) {
     drawn_entries_.assign(entries.begin(), entries.end());
     drawn_palette_ = m.gfx.palette.colors;
     for (std::size_t i = 0; i < bands_.size(); ++i) {
-      const int top = static_cast<int>(i) * kTextCellHeightPx;
-      bands_[i] = {0, kScreenWidthPx, top, std::min(top + kTextCellHeightPx, kScreenHeightPx)};
+      const int top = static_cast<int>(i) * pc::kTextCellHeightPx;
+      bands_[i] = {0, pc::kScreenWidthPx, top, std::min(top + pc::kTextCellHeightPx, pc::kScreenHeightPx)};
     }
-    render_graphics(m, pixels_.get());
+    pc::render_graphics(m, pixels_.get());
     return;
   }
   // Of those, only the rows and columns the machine says it wrote.
-  const Machine::Written rows = m.graphics_rows_written_since(looked_at);
+  const pc::Machine::Written rows = m.graphics_rows_written_since(looked_at);
   for (int y = rows.first; y < rows.last; ++y) {
-    const Machine::Written columns = m.graphics_columns_written_since(y, looked_at);
+    const pc::Machine::Written columns = m.graphics_columns_written_since(y, looked_at);
     if (columns.first >= columns.last) continue;
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * kScreenWidthPx + columns.first;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * pc::kScreenWidthPx + columns.first;
     const std::uint8_t* now_row = entries.data() + at;
     std::uint8_t* was = drawn_entries_.data() + at;
     const Differing d = differing(now_row, was, columns.last - columns.first);
     if (d.first == d.end) continue;
     std::memcpy(was + d.first, now_row + d.first, static_cast<std::size_t>(d.end - d.first));
-    widen(bands_[static_cast<std::size_t>(y / kTextCellHeightPx)], columns.first + d.first, columns.first + d.end, y,
-          y + 1);
+    widen(bands_[static_cast<std::size_t>(y / pc::kTextCellHeightPx)], columns.first + d.first, columns.first + d.end,
+          y, y + 1);
     row_changed(y, columns.first + d.first, columns.first + d.end);
   }
   // Through the palette only where something changed: a pointer move touches
   // two small rectangles of the frame.
   for (const Band& b : bands_)
-    if (b.left < b.right) render_graphics_region(m, pixels_.get(), b.top, b.bottom, b.left, b.right);
+    if (b.left < b.right) pc::render_graphics_region(m, pixels_.get(), b.top, b.bottom, b.left, b.right);
 }
 
-void Source::update_text(const Machine& m, HostTime now, bool everything) {
-  const TextState& t = m.text;
-  const BlinkPhase phase = blink_phase(ticks_since_midnight(now));
-  const bool cursor_now = !t.cursor_hidden() && t.cursor_col >= 0 && t.cursor_col < kTextCols && t.cursor_row >= 0 &&
-                          t.cursor_row < kTextRows;
+void Source::update_text(const pc::Machine& m, pc::HostTime now, bool everything) {
+  const pc::TextState& t = m.text;
+  const BlinkPhase phase = blink_phase(pc::ticks_since_midnight(now));
+  const bool cursor_now = !t.cursor_hidden() && t.cursor_col >= 0 && t.cursor_col < pc::kTextCols &&
+                          t.cursor_row >= 0 && t.cursor_row < pc::kTextRows;
   // The cursor as drawn: where, which lines, and whether it is lit.
   const CursorLook look{cursor_now ? t.cursor_row : -1, t.cursor_col, t.cursor_start, t.cursor_end,
                         cursor_now && phase.cursor_on};
   const bool chars_turned = phase.chars_on != shown_blink_.chars_on;
   blinking_chars_ = false;
-  for (int row = 0; row < kTextRows; ++row) {
-    const std::size_t at = static_cast<std::size_t>(row) * kTextCols * 2;
+  for (int row = 0; row < pc::kTextRows; ++row) {
+    const std::size_t at = static_cast<std::size_t>(row) * pc::kTextCols * 2;
     const std::uint8_t* now_row = t.cells.data() + at;
     std::uint8_t* was = drawn_cells_.data() + at;
     Band& band = bands_[static_cast<std::size_t>(row)];
     if (everything) {
-      widen_text(band, row, 0, kTextWidthPx);
-    } else if (std::memcmp(now_row, was, kTextCols * 2) != 0) {
+      widen_text(band, row, 0, pc::kTextWidthPx);
+    } else if (std::memcmp(now_row, was, pc::kTextCols * 2) != 0) {
       int left = 0;
       while (now_row[left * 2] == was[left * 2] && now_row[left * 2 + 1] == was[left * 2 + 1]) ++left;
-      int right = kTextCols;
+      int right = pc::kTextCols;
       while (now_row[right * 2 - 2] == was[right * 2 - 2] && now_row[right * 2 - 1] == was[right * 2 - 1]) --right;
-      widen_text(band, row, left * kTextCellWidthPx, right * kTextCellWidthPx);
+      widen_text(band, row, left * pc::kTextCellWidthPx, right * pc::kTextCellWidthPx);
     }
     bool row_blinks = false;
-    for (int col = 0; col < kTextCols; ++col) {
+    for (int col = 0; col < pc::kTextCols; ++col) {
       if ((now_row[col * 2 + 1] & 0x80) == 0) continue;
       row_blinks = true;
-      if (chars_turned) widen_text(band, row, col * kTextCellWidthPx, (col + 1) * kTextCellWidthPx);
+      if (chars_turned) widen_text(band, row, col * pc::kTextCellWidthPx, (col + 1) * pc::kTextCellWidthPx);
     }
     blinking_chars_ = blinking_chars_ || row_blinks;
-    std::memcpy(was, now_row, kTextCols * 2);
+    std::memcpy(was, now_row, pc::kTextCols * 2);
   }
   if (!(look == drawn_cursor_)) {
     for (const CursorLook& c : {drawn_cursor_, look})
-      if (c.row >= 0 && c.col >= 0 && c.col < kTextCols)
-        widen_text(bands_[static_cast<std::size_t>(c.row)], c.row, c.col * kTextCellWidthPx,
-                   (c.col + 1) * kTextCellWidthPx);
+      if (c.row >= 0 && c.col >= 0 && c.col < pc::kTextCols)
+        widen_text(bands_[static_cast<std::size_t>(c.row)], c.row, c.col * pc::kTextCellWidthPx,
+                   (c.col + 1) * pc::kTextCellWidthPx);
     drawn_cursor_ = look;
   }
   cursor_shown_ = cursor_now;
   shown_blink_ = phase;
-  for (int row = 0; row < kTextRows; ++row)
+  for (int row = 0; row < pc::kTextRows; ++row)
     if (const Band& b = bands_[static_cast<std::size_t>(row)]; b.left < b.right)
-      render_text_row(m, pixels_.get(), row, phase.chars_on, phase.cursor_on);
+      pc::render_text_row(m, pixels_.get(), row, phase.chars_on, phase.cursor_on);
 }
 
-bool Source::blink_turned(HostTime now) const {
+bool Source::blink_turned(pc::HostTime now) const {
   if (!text_ || (!blinking_chars_ && !cursor_shown_)) return false;
-  const BlinkPhase phase = blink_phase(ticks_since_midnight(now));
+  const BlinkPhase phase = blink_phase(pc::ticks_since_midnight(now));
   return (blinking_chars_ && phase.chars_on != shown_blink_.chars_on) ||
          (cursor_shown_ && phase.cursor_on != shown_blink_.cursor_on);
 }
 
-}  // namespace pc::picture
+}  // namespace hosts::picture

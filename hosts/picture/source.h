@@ -14,7 +14,7 @@
 #include "hosts/picture/view.h"
 #include "pc/machine.h"
 
-namespace pc::picture {
+namespace hosts::picture {
 
 struct Band {
   int left = 0, right = 0;  // changed source columns [left, right); empty when equal
@@ -26,7 +26,7 @@ class Source {
   // Brings the pixels up to date with the machine, text blinking as at `now`;
   // bands() then says what changed. `everything` marks the whole picture changed,
   // as a new mode does.
-  void update(const Machine& m, HostTime now, bool everything);
+  void update(const pc::Machine& m, pc::HostTime now, bool everything);
 
   std::span<const std::uint32_t> pixels() const { return {pixels_.get(), pixel_count_}; }
   Size size() const { return size_; }
@@ -38,7 +38,7 @@ class Source {
   bool text() const { return text_; }
   // Whether the blink phase at `now` would show differently: blinking characters
   // or the cursor are on the screen and their phase turned.
-  bool blink_turned(HostTime now) const;
+  bool blink_turned(pc::HostTime now) const;
   // Whether anything on the screen blinks (characters or the cursor).
   bool blinks() const { return text_ && (blinking_chars_ || cursor_shown_); }
 
@@ -51,8 +51,8 @@ class Source {
     friend bool operator==(const CursorLook&, const CursorLook&) = default;
   };
 
-  void update_graphics(const Machine& m, bool everything);
-  void update_text(const Machine& m, HostTime now, bool everything);
+  void update_graphics(const pc::Machine& m, bool everything);
+  void update_text(const pc::Machine& m, pc::HostTime now, bool everything);
 
   // Made for each mode and left as it comes: the first update of a mode draws
   // every pixel, and clearing the buffer first was the costliest part of a
@@ -70,11 +70,11 @@ class Source {
   std::vector<std::uint8_t> drawn_entries_;
   std::array<std::uint8_t, 16> drawn_palette_{};
   std::uint64_t drawn_version_ = 0;  // the machine's picture version drawn_entries_ shows
-  std::array<std::uint8_t, kTextScreenBytes> drawn_cells_{};
+  std::array<std::uint8_t, pc::kTextScreenBytes> drawn_cells_{};
   CursorLook drawn_cursor_{};
   bool blinking_chars_ = false;
   bool cursor_shown_ = false;
   BlinkPhase shown_blink_{};
 };
 
-}  // namespace pc::picture
+}  // namespace hosts::picture

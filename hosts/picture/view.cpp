@@ -4,7 +4,7 @@
 
 #include "pc/machine.h"
 
-namespace pc::picture {
+namespace hosts::picture {
 
 namespace {
 
@@ -55,8 +55,9 @@ Point window_to_screen(Point window_point, Size window_points, Size drawable_px)
     if (num <= 0) return 0;
     return static_cast<int>(std::min<std::int64_t>(num / den, screen - 1));
   };
-  return {axis(window_point.x, window_points.width_px, drawable_px.width_px, r.x_px, r.width_px, kScreenWidthPx),
-          axis(window_point.y, window_points.height_px, drawable_px.height_px, r.y_px, r.height_px, kScreenHeightPx)};
+  return {
+      axis(window_point.x, window_points.width_px, drawable_px.width_px, r.x_px, r.width_px, pc::kScreenWidthPx),
+      axis(window_point.y, window_points.height_px, drawable_px.height_px, r.y_px, r.height_px, pc::kScreenHeightPx)};
 }
 
 Size initial_window_size(Size desktop) {
@@ -83,4 +84,4 @@ BlinkPhase blink_phase(std::uint32_t tick) {
   return b;
 }
 
-}  // namespace pc::picture
+}  // namespace hosts::picture

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace pc::picture {
+namespace hosts::picture {
 
 struct Size {
   int width_px = 0;
@@ -74,4 +74,4 @@ struct BlinkPhase {
 };
 BlinkPhase blink_phase(std::uint32_t tick);
 
-}  // namespace pc::picture
+}  // namespace hosts::picture

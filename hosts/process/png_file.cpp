@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace pc::hosts {
+namespace hosts::process {
 
 namespace {
 
@@ -177,4 +177,4 @@ NewFile write_new_rgb_png(const std::vector<std::filesystem::path>& folders,
   return result;
 }
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

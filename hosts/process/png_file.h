@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pc::hosts {
+namespace hosts::process {
 
 // `height` rows of `width` pixels, each row `stride_px` words after the last.
 // False when the file cannot be written whole; then `why`, when given, says
@@ -33,4 +33,4 @@ NewFile write_new_rgb_png(const std::vector<std::filesystem::path>& folders,
                           const std::function<std::string(int)>& name, int width, int height,
                           const std::uint32_t* pixels, std::size_t stride_px);
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

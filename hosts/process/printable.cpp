@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace pc::hosts {
+namespace hosts::process {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

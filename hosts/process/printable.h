@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc::hosts {
+namespace hosts::process {
 
 // `text` with every control character (C0, DEL and C1) and every byte that is
 // not part of well-formed UTF-8 shown as '?', so that nothing in it can move the
@@ -20,4 +20,4 @@ std::string printable(std::string_view text, std::size_t max_chars = 160);
 // exactly, as well-formed UTF-8 that drives nothing.
 std::string escaped(std::string_view text);
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

@@ -8,7 +8,7 @@
 
 #include "pc/host.h"
 
-namespace pc::hosts {
+namespace hosts::process {
 
 namespace {
 
@@ -108,7 +108,7 @@ void EndingSignals::restore() {
 int EndingSignals::pending() { return g_ending_signal; }
 
 void EndingSignals::throw_if_signalled() {
-  if (const int sig = g_ending_signal; sig != 0) throw ProgramExit{128 + sig};
+  if (const int sig = g_ending_signal; sig != 0) throw pc::ProgramExit{128 + sig};
 }
 
 int EndingSignals::end(int status) {
@@ -123,4 +123,4 @@ int EndingSignals::end(int status) {
   return 128 + sig;
 }
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace pc::hosts {
+namespace hosts::process {
 
 // How a real-process host starts the machine.
 struct StartOptions {
@@ -97,4 +97,4 @@ class EndingSignals {
   std::array<bool, NSIG> installed_{};
 };
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

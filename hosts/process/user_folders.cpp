@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace pc::hosts {
+namespace hosts::process {
 
 namespace fs = std::filesystem;
 
@@ -129,4 +129,4 @@ std::string screenshot_name(const std::string& program, const std::tm& t, int n)
   return program + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
 }
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

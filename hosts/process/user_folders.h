@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pc::hosts {
+namespace hosts::process {
 
 // The environment: the value of a variable, or nullptr when it is unset.
 using Environment = std::function<const char*(const char*)>;
@@ -27,4 +27,4 @@ std::vector<std::filesystem::path> screenshot_folders(const Environment& env = {
 // `t`: program-YYYY-MM-DD-HHMMSS.png, then -2, -3, ... for the names taken.
 std::string screenshot_name(const std::string& program, const std::tm& t, int n);
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

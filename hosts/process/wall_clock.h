@@ -5,7 +5,7 @@
 
 #include "pc/host.h"
 
-namespace pc::hosts {
+namespace hosts::process {
 
 // The system's real-time clock, with local time's offset from UTC. The offset is
 // looked up at most once a second of that clock: the lookup goes through the C
@@ -13,7 +13,7 @@ namespace pc::hosts {
 // several times for every key or pointer move.
 class WallClock {
  public:
-  HostTime now();
+  pc::HostTime now();
   static std::int64_t epoch_ns();
 
  private:
@@ -32,4 +32,4 @@ std::int64_t monotonic_ns();
 // would have, and the machine then reads the clock as the PC did.
 std::int64_t monotonic_deadline(std::int64_t deadline_epoch_ns, std::int64_t epoch_now_ns, std::int64_t mono_now_ns);
 
-}  // namespace pc::hosts
+}  // namespace hosts::process

@@ -4,7 +4,7 @@
 
 #include "pc/cp437.h"
 
-namespace pc::term {
+namespace hosts::terminal {
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr Encoded encode(char32_t cp) {
   return e;
 }
 
-constexpr char32_t table_entry(int code) { return kCp437[static_cast<std::size_t>(code)]; }
+constexpr char32_t table_entry(int code) { return pc::kCp437[static_cast<std::size_t>(code)]; }
 
 constexpr std::array<Encoded, 256> build_utf8() {
   std::array<Encoded, 256> t{};
@@ -52,4 +52,4 @@ void append_glyph_utf8(std::uint8_t code, std::string& out) {
 
 int glyph_utf8_length(std::uint8_t code) { return kUtf8[code].length; }
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

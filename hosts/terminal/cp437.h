@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pc::term {
+namespace hosts::terminal {
 
 // Code 00h is drawn as a blank; 01h..1Fh and 7Fh as the pictures the adapter's
 // font has for them; 20h..7Eh as ASCII; 80h..FFh as the PC's code page 437.
@@ -19,4 +19,4 @@ void append_glyph_utf8(std::uint8_t code, std::string& out);
 // Number of UTF-8 bytes append_glyph_utf8 writes for `code`.
 int glyph_utf8_length(std::uint8_t code);
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace pc::term {
+namespace hosts::terminal {
 
 namespace {
 
@@ -37,19 +37,19 @@ Parsed special_event(std::size_t used, InputEvent::Kind kind, std::uint32_t flag
   return {used, e};
 }
 
-using Modifiers = ShiftState;  // a terminal reports no locks: Shift, Ctrl and Alt
+using Modifiers = pc::ShiftState;  // a terminal reports no locks: Shift, Ctrl and Alt
 
 // The key stroke for a PC key: its word from the BIOS table.
-std::optional<PcKey> pc_key(Set1Key key, Modifiers mods) {
+std::optional<PcKey> pc_key(pc::Set1Key key, Modifiers mods) {
   if (!is_pc_key(key)) return std::nullopt;
   return PcKey{key.code, bios_key_word(key, mods)};
 }
 
 // A key of the main block or the function keys (no E0h prefix).
-std::optional<PcKey> pc_key(std::uint8_t code, Modifiers mods) { return pc_key(Set1Key{code, false}, mods); }
+std::optional<PcKey> pc_key(std::uint8_t code, Modifiers mods) { return pc_key(pc::Set1Key{code, false}, mods); }
 
 std::optional<PcKey> ascii_key(std::uint8_t c, Modifiers mods) {
-  const std::optional<TypedBy> pos = key_for_ascii(static_cast<char>(c));
+  const std::optional<pc::TypedBy> pos = pc::key_for_ascii(static_cast<char>(c));
   if (!pos) return std::nullopt;
   mods.shift = mods.shift || pos->shifted;
   return pc_key(pos->scan_code, mods);
@@ -59,13 +59,13 @@ std::optional<PcKey> ascii_key(std::uint8_t c, Modifiers mods) {
 // the few other keys that give control codes, or Enter, Tab, Backspace.
 std::optional<PcKey> control_key(std::uint8_t c, Modifiers mods) {
   switch (c) {
-    case 0x00: mods.ctrl = true; return pc_key(scan::kSpace, mods);  // Ctrl+Space (and Ctrl+@, Ctrl+2)
+    case 0x00: mods.ctrl = true; return pc_key(pc::scan::kSpace, mods);  // Ctrl+Space (and Ctrl+@, Ctrl+2)
     case 0x08:
-    case 0x7F: return pc_key(scan::kBackspace, mods);
-    case 0x09: return pc_key(scan::kTab, mods);
-    case 0x0A: mods.ctrl = true; return pc_key(scan::kEnter, mods);  // Ctrl+Enter gives LF
-    case 0x0D: return pc_key(scan::kEnter, mods);
-    case kEsc: return pc_key(scan::kEscape, mods);
+    case 0x7F: return pc_key(pc::scan::kBackspace, mods);
+    case 0x09: return pc_key(pc::scan::kTab, mods);
+    case 0x0A: mods.ctrl = true; return pc_key(pc::scan::kEnter, mods);  // Ctrl+Enter gives LF
+    case 0x0D: return pc_key(pc::scan::kEnter, mods);
+    case kEsc: return pc_key(pc::scan::kEscape, mods);
     case 0x1C: mods.ctrl = true; return ascii_key('\\', mods);
     case 0x1D: mods.ctrl = true; return ascii_key(']', mods);
     case 0x1E: mods.ctrl = true; return pc_key(0x07, mods);  // Ctrl+6
@@ -96,49 +96,50 @@ Modifiers modifiers_from(int param) {
 }
 
 // The cursor keys and F1..F4 of "CSI x" and "SS3 x".
-std::optional<Set1Key> cursor_key(std::uint8_t final_byte) {
+std::optional<pc::Set1Key> cursor_key(std::uint8_t final_byte) {
   switch (final_byte) {
-    case 'A': return Set1Key{scan::kUp, true};
-    case 'B': return Set1Key{scan::kDown, true};
-    case 'C': return Set1Key{scan::kRight, true};
-    case 'D': return Set1Key{scan::kLeft, true};
-    case 'H': return Set1Key{scan::kHome, true};
-    case 'F': return Set1Key{scan::kEnd, true};
-    case 'P': return Set1Key{scan::kF1, false};
-    case 'Q': return Set1Key{static_cast<std::uint8_t>(scan::kF1 + 1), false};
-    case 'R': return Set1Key{static_cast<std::uint8_t>(scan::kF1 + 2), false};
-    case 'S': return Set1Key{static_cast<std::uint8_t>(scan::kF1 + 3), false};
+    case 'A': return pc::Set1Key{pc::scan::kUp, true};
+    case 'B': return pc::Set1Key{pc::scan::kDown, true};
+    case 'C': return pc::Set1Key{pc::scan::kRight, true};
+    case 'D': return pc::Set1Key{pc::scan::kLeft, true};
+    case 'H': return pc::Set1Key{pc::scan::kHome, true};
+    case 'F': return pc::Set1Key{pc::scan::kEnd, true};
+    case 'P': return pc::Set1Key{pc::scan::kF1, false};
+    case 'Q': return pc::Set1Key{static_cast<std::uint8_t>(pc::scan::kF1 + 1), false};
+    case 'R': return pc::Set1Key{static_cast<std::uint8_t>(pc::scan::kF1 + 2), false};
+    case 'S': return pc::Set1Key{static_cast<std::uint8_t>(pc::scan::kF1 + 3), false};
     default: return std::nullopt;
   }
 }
 
 // VT220 "CSI n ~" key numbers.
-std::optional<Set1Key> tilde_key(int n) {
+std::optional<pc::Set1Key> tilde_key(int n) {
   switch (n) {
     case 1:
-    case 7: return Set1Key{scan::kHome, true};
-    case 2: return Set1Key{scan::kInsert, true};
-    case 3: return Set1Key{scan::kDelete, true};
+    case 7: return pc::Set1Key{pc::scan::kHome, true};
+    case 2: return pc::Set1Key{pc::scan::kInsert, true};
+    case 3: return pc::Set1Key{pc::scan::kDelete, true};
     case 4:
-    case 8: return Set1Key{scan::kEnd, true};
-    case 5: return Set1Key{scan::kPageUp, true};
-    case 6: return Set1Key{scan::kPageDown, true};
-    case 23: return Set1Key{scan::kF11, false};
-    case 24: return Set1Key{scan::kF12, false};
+    case 8: return pc::Set1Key{pc::scan::kEnd, true};
+    case 5: return pc::Set1Key{pc::scan::kPageUp, true};
+    case 6: return pc::Set1Key{pc::scan::kPageDown, true};
+    case 23: return pc::Set1Key{pc::scan::kF11, false};
+    case 24: return pc::Set1Key{pc::scan::kF12, false};
     default: break;
   }
-  if (n >= 11 && n <= 15) return Set1Key{static_cast<std::uint8_t>(scan::kF1 + (n - 11)), false};  // F1..F5
-  if (n >= 17 && n <= 21) return Set1Key{static_cast<std::uint8_t>(scan::kF1 + 5 + (n - 17)), false};  // F6..F10
+  if (n >= 11 && n <= 15) return pc::Set1Key{static_cast<std::uint8_t>(pc::scan::kF1 + (n - 11)), false};  // F1..F5
+  if (n >= 17 && n <= 21)
+    return pc::Set1Key{static_cast<std::uint8_t>(pc::scan::kF1 + 5 + (n - 17)), false};  // F6..F10
   return std::nullopt;
 }
 
 // A key given by its character code with modifiers (CSI u, and xterm's
 // "modify other keys" form CSI 27 ; m ; code ~).
 std::optional<PcKey> code_point_key(int cp, Modifiers mods) {
-  if (cp == 0x0D) return pc_key(scan::kEnter, mods);
-  if (cp == kEsc) return pc_key(scan::kEscape, mods);
-  if (cp == 0x09) return pc_key(scan::kTab, mods);
-  if (cp == 0x7F || cp == 0x08) return pc_key(scan::kBackspace, mods);
+  if (cp == 0x0D) return pc_key(pc::scan::kEnter, mods);
+  if (cp == kEsc) return pc_key(pc::scan::kEscape, mods);
+  if (cp == 0x09) return pc_key(pc::scan::kTab, mods);
+  if (cp == 0x7F || cp == 0x08) return pc_key(pc::scan::kBackspace, mods);
   if (cp < 0x20 || cp > 0x7E) return std::nullopt;
   return ascii_key(static_cast<std::uint8_t>(cp), mods);
 }
@@ -202,8 +203,9 @@ std::optional<Action> full_report_action(int event_type, bool events) {
 }
 
 // The keypad's keys of the digits 0..9.
-constexpr std::uint8_t kKeypadDigits[10] = {scan::kInsert,  scan::kEnd,   scan::kDown, scan::kPageDown, scan::kLeft,
-                                            scan::kKeypad5, scan::kRight, scan::kHome, scan::kUp,       scan::kPageUp};
+constexpr std::uint8_t kKeypadDigits[10] = {
+    pc::scan::kInsert,  pc::scan::kEnd,   pc::scan::kDown, pc::scan::kPageDown, pc::scan::kLeft,
+    pc::scan::kKeypad5, pc::scan::kRight, pc::scan::kHome, pc::scan::kUp,       pc::scan::kPageUp};
 
 // A keypad key as the user meant it: its digit (Num Lock on) or its cursor key.
 std::optional<PcKey> keypad_key(std::uint8_t code, bool digit, Modifiers mods) {
@@ -216,36 +218,36 @@ std::optional<PcKey> keypad_key(std::uint8_t code, bool digit, Modifiers mods) {
 std::optional<PcKey> functional_key(int number, Modifiers mods) {
   if (number >= 57399 && number <= 57408) return keypad_key(kKeypadDigits[number - 57399], true, mods);
   switch (number) {
-    case 57358: return pc_key(scan::kCapsLock, mods);
-    case 57359: return pc_key(scan::kScrollLock, mods);
-    case 57360: return pc_key(scan::kNumLock, mods);
-    case 57361: return pc_key(Set1Key{scan::kKeypadMultiply, true}, mods);  // Print Screen
-    case 57363: return pc_key(Set1Key{scan::kMenu, true}, mods);
-    case 57409: return keypad_key(scan::kDelete, true, mods);  // keypad .
-    case 57410: return pc_key(Set1Key{scan::kSlash, true}, mods);
-    case 57411: return pc_key(scan::kKeypadMultiply, mods);
-    case 57412: return pc_key(scan::kKeypadMinus, mods);
-    case 57413: return pc_key(scan::kKeypadPlus, mods);
-    case 57414: return pc_key(Set1Key{scan::kEnter, true}, mods);
-    case 57417: return keypad_key(scan::kLeft, false, mods);
-    case 57418: return keypad_key(scan::kRight, false, mods);
-    case 57419: return keypad_key(scan::kUp, false, mods);
-    case 57420: return keypad_key(scan::kDown, false, mods);
-    case 57421: return keypad_key(scan::kPageUp, false, mods);
-    case 57422: return keypad_key(scan::kPageDown, false, mods);
-    case 57423: return keypad_key(scan::kHome, false, mods);
-    case 57424: return keypad_key(scan::kEnd, false, mods);
-    case 57425: return keypad_key(scan::kInsert, false, mods);
-    case 57426: return keypad_key(scan::kDelete, false, mods);
-    case 57427: return keypad_key(scan::kKeypad5, false, mods);  // Begin
-    case 57441: return pc_key(scan::kLeftShift, mods);
-    case 57442: return pc_key(scan::kCtrl, mods);
-    case 57443: return pc_key(scan::kAlt, mods);
-    case 57444: return pc_key(Set1Key{scan::kLeftSystem, true}, mods);
-    case 57447: return pc_key(scan::kRightShift, mods);
-    case 57448: return pc_key(Set1Key{scan::kCtrl, true}, mods);
-    case 57449: return pc_key(Set1Key{scan::kAlt, true}, mods);
-    case 57450: return pc_key(Set1Key{scan::kRightSystem, true}, mods);
+    case 57358: return pc_key(pc::scan::kCapsLock, mods);
+    case 57359: return pc_key(pc::scan::kScrollLock, mods);
+    case 57360: return pc_key(pc::scan::kNumLock, mods);
+    case 57361: return pc_key(pc::Set1Key{pc::scan::kKeypadMultiply, true}, mods);  // Print Screen
+    case 57363: return pc_key(pc::Set1Key{pc::scan::kMenu, true}, mods);
+    case 57409: return keypad_key(pc::scan::kDelete, true, mods);  // keypad .
+    case 57410: return pc_key(pc::Set1Key{pc::scan::kSlash, true}, mods);
+    case 57411: return pc_key(pc::scan::kKeypadMultiply, mods);
+    case 57412: return pc_key(pc::scan::kKeypadMinus, mods);
+    case 57413: return pc_key(pc::scan::kKeypadPlus, mods);
+    case 57414: return pc_key(pc::Set1Key{pc::scan::kEnter, true}, mods);
+    case 57417: return keypad_key(pc::scan::kLeft, false, mods);
+    case 57418: return keypad_key(pc::scan::kRight, false, mods);
+    case 57419: return keypad_key(pc::scan::kUp, false, mods);
+    case 57420: return keypad_key(pc::scan::kDown, false, mods);
+    case 57421: return keypad_key(pc::scan::kPageUp, false, mods);
+    case 57422: return keypad_key(pc::scan::kPageDown, false, mods);
+    case 57423: return keypad_key(pc::scan::kHome, false, mods);
+    case 57424: return keypad_key(pc::scan::kEnd, false, mods);
+    case 57425: return keypad_key(pc::scan::kInsert, false, mods);
+    case 57426: return keypad_key(pc::scan::kDelete, false, mods);
+    case 57427: return keypad_key(pc::scan::kKeypad5, false, mods);  // Begin
+    case 57441: return pc_key(pc::scan::kLeftShift, mods);
+    case 57442: return pc_key(pc::scan::kCtrl, mods);
+    case 57443: return pc_key(pc::scan::kAlt, mods);
+    case 57444: return pc_key(pc::Set1Key{pc::scan::kLeftSystem, true}, mods);
+    case 57447: return pc_key(pc::scan::kRightShift, mods);
+    case 57448: return pc_key(pc::Set1Key{pc::scan::kCtrl, true}, mods);
+    case 57449: return pc_key(pc::Set1Key{pc::scan::kAlt, true}, mods);
+    case 57450: return pc_key(pc::Set1Key{pc::scan::kRightSystem, true}, mods);
     default: return std::nullopt;  // F13 and up, media keys, Hyper and Meta keys, ...
   }
 }
@@ -299,7 +301,7 @@ Parsed csi_key(std::size_t used, std::string_view params, std::uint8_t final_byt
         return key_event(used, pc_key(*key, m));
       }
       return dropped(used);
-    case 'Z': return key_event(used, pc_key(scan::kTab, Modifiers{true, false, false}));
+    case 'Z': return key_event(used, pc_key(pc::scan::kTab, Modifiers{true, false, false}));
     case 'u': return key_event(used, code_point_key(p.values[0], mods));
     case 'a':
     case 'b':
@@ -328,7 +330,7 @@ Parsed parse_csi(std::string_view b, bool at_end, bool full, bool events) {
   if (at(2) == '[') {  // Linux console: ESC [ [ A .. E are F1 .. F5
     if (n == 3) return at_end ? dropped(3) : wait_for_more();
     if (at(3) >= 'A' && at(3) <= 'E')
-      return key_event(4, pc_key(static_cast<std::uint8_t>(scan::kF1 + (at(3) - 'A')), Modifiers{}));
+      return key_event(4, pc_key(static_cast<std::uint8_t>(pc::scan::kF1 + (at(3) - 'A')), Modifiers{}));
     return dropped(3);
   }
   std::size_t i = 2;
@@ -357,11 +359,11 @@ Parsed parse_csi(std::string_view b, bool at_end, bool full, bool events) {
 std::optional<PcKey> application_keypad_key(std::uint8_t final_byte, Modifiers mods) {
   if (final_byte >= 'p' && final_byte <= 'y') return keypad_key(kKeypadDigits[final_byte - 'p'], true, mods);
   switch (final_byte) {
-    case 'j': return pc_key(scan::kKeypadMultiply, mods);
-    case 'k': return pc_key(scan::kKeypadPlus, mods);
-    case 'm': return pc_key(scan::kKeypadMinus, mods);
-    case 'n': return keypad_key(scan::kDelete, true, mods);
-    case 'o': return pc_key(Set1Key{scan::kSlash, true}, mods);
+    case 'j': return pc_key(pc::scan::kKeypadMultiply, mods);
+    case 'k': return pc_key(pc::scan::kKeypadPlus, mods);
+    case 'm': return pc_key(pc::scan::kKeypadMinus, mods);
+    case 'n': return keypad_key(pc::scan::kDelete, true, mods);
+    case 'o': return pc_key(pc::Set1Key{pc::scan::kSlash, true}, mods);
     default: return std::nullopt;
   }
 }
@@ -382,7 +384,7 @@ Parsed parse_ss3(std::string_view b, bool at_end) {
   const std::uint8_t final_byte = at(i);
   const Modifiers mods = modifiers_from(mod_param);
   if (const auto key = cursor_key(final_byte)) return key_event(i + 1, pc_key(*key, mods));
-  if (final_byte == 'M') return key_event(i + 1, pc_key(Set1Key{scan::kEnter, true}, mods));  // keypad Enter
+  if (final_byte == 'M') return key_event(i + 1, pc_key(pc::Set1Key{pc::scan::kEnter, true}, mods));  // keypad Enter
   if (const auto key = application_keypad_key(final_byte, mods)) return key_event(i + 1, key);
   if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt: Ctrl with a cursor key
     const auto key = cursor_key(static_cast<std::uint8_t>(final_byte - 'a' + 'A'));
@@ -549,4 +551,4 @@ void KeyParser::expire(std::vector<InputEvent>& out) {
   drain(out, true);
 }
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

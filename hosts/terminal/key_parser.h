@@ -22,7 +22,7 @@
 
 #include "pc/bios_keyboard.h"
 
-namespace pc::term {
+namespace hosts::terminal {
 
 // One key stroke for the machine: the scan code port 60h sees, and the key word
 // the BIOS puts in its buffer (0: this combination gives no key word, as Ctrl+3
@@ -115,4 +115,4 @@ class KeyParser {
   bool escape_given_back_ = false;  // skip() stopped at an ESC it had taken
 };
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

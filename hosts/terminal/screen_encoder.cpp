@@ -6,7 +6,7 @@
 
 #include "hosts/terminal/cp437.h"
 
-namespace pc::term {
+namespace hosts::terminal {
 
 namespace {
 
@@ -39,7 +39,7 @@ std::size_t move_length(int n) { return 3 + (n == 1 ? 0 : n < 10 ? 1 : n < 100 ?
 int ansi_index(int color) { return ((color & 1) << 2) | (color & 2) | ((color & 4) >> 2); }
 
 void append_rgb(int select, int color, std::string& out) {
-  const std::uint32_t rgb = text_rgb(color);
+  const std::uint32_t rgb = pc::text_rgb(color);
   append_number(select, out);
   out += ";2;";
   append_number(static_cast<int>((rgb >> 16) & 0xFF), out);
@@ -154,7 +154,7 @@ void ScreenEncoder::show_cursor(bool visible, std::string& out) {
   cursor_visible_ = visible;
 }
 
-void ScreenEncoder::render(const std::array<std::uint8_t, kTextScreenBytes>& cells, CursorView cursor,
+void ScreenEncoder::render(const std::array<std::uint8_t, pc::kTextScreenBytes>& cells, CursorView cursor,
                            std::string& out) {
   const bool whole = !known_;
   if (whole) {
@@ -165,10 +165,10 @@ void ScreenEncoder::render(const std::array<std::uint8_t, kTextScreenBytes>& cel
   // (its bytes changed but it looks the same: a blank with a new foreground), or
   // stays as it is.
   enum class Need : std::uint8_t { None, May, Must };
-  std::array<Need, kTextCols> need{};
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int col = 0; col < kTextCols; ++col) {
-      const auto cell = static_cast<std::size_t>(row * kTextCols + col);
+  std::array<Need, pc::kTextCols> need{};
+  for (int row = 0; row < pc::kTextRows; ++row) {
+    for (int col = 0; col < pc::kTextCols; ++col) {
+      const auto cell = static_cast<std::size_t>(row * pc::kTextCols + col);
       const std::uint8_t ch = cells[cell * 2], attr = cells[cell * 2 + 1];
       const std::uint8_t was_ch = shown_[cell * 2], was_attr = shown_[cell * 2 + 1];
       // Under a shown cursor the foreground of a blank can be seen: it colours
@@ -183,10 +183,10 @@ void ScreenEncoder::render(const std::array<std::uint8_t, kTextScreenBytes>& cel
       else
         n = Need::None;
     }
-    for (int col = 0; col < kTextCols; ++col) {
+    for (int col = 0; col < pc::kTextCols; ++col) {
       const Need n = need[static_cast<std::size_t>(col)];
       if (n == Need::None) continue;
-      const auto cell = static_cast<std::size_t>(row * kTextCols + col);
+      const auto cell = static_cast<std::size_t>(row * pc::kTextCols + col);
       const std::uint8_t ch = cells[cell * 2], attr = cells[cell * 2 + 1];
       if (n == Need::May) {
         // Worth writing only where it saves a move: the cursor is here, the pen
@@ -194,8 +194,8 @@ void ScreenEncoder::render(const std::array<std::uint8_t, kTextScreenBytes>& cel
         const bool pen_fits = ((attr >> 4) & 7) == pen_.bg && ((attr & 0x80) != 0) == pen_.blink;
         if (!cursor_known_ || cursor_row_ != row || cursor_col_ != col || !pen_fits) continue;
         int next = col + 1;
-        while (next < kTextCols && need[static_cast<std::size_t>(next)] == Need::May) ++next;
-        if (next == kTextCols || need[static_cast<std::size_t>(next)] != Need::Must) continue;
+        while (next < pc::kTextCols && need[static_cast<std::size_t>(next)] == Need::May) ++next;
+        if (next == pc::kTextCols || need[static_cast<std::size_t>(next)] != Need::Must) continue;
       }
       const bool under_cursor = cursor.visible && row == cursor.row && col == cursor.col;
       if (cursor_visible_) show_cursor(false, out);  // no cursor running over the screen
@@ -208,7 +208,7 @@ void ScreenEncoder::render(const std::array<std::uint8_t, kTextScreenBytes>& cel
       ++cells_written_;
       // After the last column the cursor waits to wrap; where it goes next is
       // up to the terminal's wrap mode, so the next cell moves it explicitly.
-      if (++cursor_col_ == kTextCols) cursor_known_ = false;
+      if (++cursor_col_ == pc::kTextCols) cursor_known_ = false;
     }
   }
   known_ = true;
@@ -273,4 +273,4 @@ void ScreenEncoder::render_size_message(int cols, int rows, std::string& out) {
   known_ = false;
 }
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

@@ -14,7 +14,7 @@
 
 #include "pc/machine.h"
 
-namespace pc::term {
+namespace hosts::terminal {
 
 enum class ColorMode : std::uint8_t {
   Ansi16,  // SGR 30-37/90-97 and 40-47: the terminal's own 16 colours
@@ -40,7 +40,7 @@ class ScreenEncoder {
 
   // Appends the bytes that turn the terminal's picture into `cells` (80 × 25,
   // character then attribute) with the cursor as given.
-  void render(const std::array<std::uint8_t, kTextScreenBytes>& cells, CursorView cursor, std::string& out);
+  void render(const std::array<std::uint8_t, pc::kTextScreenBytes>& cells, CursorView cursor, std::string& out);
 
   // The terminal is smaller than the screen: appends a clear, the size needed,
   // the size now and that Ctrl+C leaves, in words wrapped to `cols` from the top
@@ -66,10 +66,10 @@ class ScreenEncoder {
 
   ColorMode mode_;
   bool known_ = false;  // shown_, pen_ and cursor_visible_ describe the terminal
-  std::array<std::uint8_t, kTextScreenBytes> shown_{};
+  std::array<std::uint8_t, pc::kTextScreenBytes> shown_{};
   // The terminal's foreground of a cell equals the one in shown_ (a blank may
   // have been written with whatever foreground the pen had).
-  std::array<bool, kTextCols * kTextRows> fg_exact_{};
+  std::array<bool, pc::kTextCols * pc::kTextRows> fg_exact_{};
   Pen pen_{};
   bool cursor_known_ = false;  // the terminal's cursor is at cursor_row_, cursor_col_
   int cursor_row_ = 0;
@@ -82,4 +82,4 @@ class ScreenEncoder {
 // foreground unless the glyph is blank.
 bool cells_look_alike(std::uint8_t ch_a, std::uint8_t attr_a, std::uint8_t ch_b, std::uint8_t attr_b);
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

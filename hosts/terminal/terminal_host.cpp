@@ -27,7 +27,7 @@
 #include "hosts/terminal/screen_encoder.h"
 #include "pc/machine.h"
 
-namespace pc::term {
+namespace hosts::terminal {
 
 namespace {
 
@@ -93,7 +93,7 @@ struct SignalShared {
 SignalShared g_shared;
 
 // Async-signal-safe: clock_gettime(2) only.
-using hosts::monotonic_ns;
+using hosts::process::monotonic_ns;
 
 // Writes all of `data` unless the terminal is gone or, with a deadline (on the
 // monotonic clock; 0 for none), the terminal has not taken it by then. Without
@@ -105,7 +105,8 @@ bool write_fully(int fd, const char* data, std::size_t size, std::int64_t deadli
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
-      if ((errno == EINTR || errno == EAGAIN) && deadline_ns == 0 && hosts::EndingSignals::pending() != 0) return false;
+      if ((errno == EINTR || errno == EAGAIN) && deadline_ns == 0 && hosts::process::EndingSignals::pending() != 0)
+        return false;
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
         int wait_ms = 100;
@@ -237,8 +238,8 @@ void on_continue(int) {
 
 // The faults: signals the program's own instruction raises, whose default action
 // ends the process. The signals that end it from outside are
-// hosts::ending_signals(), taken in by run_in_terminal.
-using hosts::kFaultSignals;
+// hosts::process::ending_signals(), taken in by run_in_terminal.
+using hosts::process::kFaultSignals;
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 constexpr std::size_t kSignalCount = std::size(kFaultSignals) + std::size(kOtherSignals);
 
@@ -248,20 +249,20 @@ ColorMode color_mode_from_environment() {
   return ColorMode::Ansi16;
 }
 
-class TerminalHost final : public Host {
+class TerminalHost final : public pc::Host {
  public:
   TerminalHost() : encoder_(color_mode_from_environment()) {}
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  bool open(Machine& m);
+  bool open(pc::Machine& m);
   // Why open() failed, when it says.
   const std::string& reason() const { return reason_; }
-  void close(Machine& m);
+  void close(pc::Machine& m);
 
-  HostTime now() override;
-  void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override;
-  void present(const Machine& m) override;
+  pc::HostTime now() override;
+  void wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override;
+  void present(const pc::Machine& m) override;
   bool graphics_available() const override { return false; }
   void error_line(std::string_view text) override { errors_.emplace_back(text); }
 
@@ -274,21 +275,21 @@ class TerminalHost final : public Host {
   // Whether the screen fits; when not, the message says so.
   void check_size();
   // Resized or resumed: everything drawn again.
-  void refresh(const Machine& m);
-  void draw(const Machine& m);
+  void refresh(const pc::Machine& m);
+  void draw(const pc::Machine& m);
   // Reads what the terminal holds and delivers it; true when a key event
   // reached the machine. `readable`: the wait has just reported input.
-  bool read_input(Machine& m, bool readable = false);
-  bool deliver(Machine& m, std::vector<InputEvent>& events);
+  bool read_input(pc::Machine& m, bool readable = false);
+  bool deliver(pc::Machine& m, std::vector<InputEvent>& events);
   // One key stroke; false when it is dropped.
-  bool deliver_key(Machine& m, const InputEvent& e);
+  bool deliver_key(pc::Machine& m, const InputEvent& e);
   // Writes what the terminal takes now of what is waiting to go; true when all
   // has gone.
   bool flush_unsent();
   // Queues `bytes` after what waits, and writes what the terminal takes now.
   void send(std::string_view bytes);
   // Reads the terminal's answers to the queries, for at most kReplyWaitNs.
-  void await_replies(Machine& m);
+  void await_replies(pc::Machine& m);
   static void close_descriptors();
 
   ScreenEncoder encoder_;
@@ -314,14 +315,14 @@ class TerminalHost final : public Host {
   // The last key typed, from a terminal that tells of presses only, and when.
   std::string last_typed_;
   std::int64_t last_typed_ns_ = 0;
-  hosts::WallClock clock_;
+  hosts::process::WallClock clock_;
   struct sigaction previous_[kSignalCount] {};
   bool installed_[kSignalCount]{};
   stack_t previous_stack_{};
   bool own_stack_ = false;
 };
 
-HostTime TerminalHost::now() { return clock_.now(); }
+pc::HostTime TerminalHost::now() { return clock_.now(); }
 
 void TerminalHost::install_signals() {
   // Room to restore the terminal even when the stack has overflowed.
@@ -375,7 +376,7 @@ void TerminalHost::restore_signals() {
   own_stack_ = false;
 }
 
-bool TerminalHost::open(Machine& m) {
+bool TerminalHost::open(pc::Machine& m) {
   g_shared.in = own_descriptor(kInFd, O_RDONLY);
   g_shared.out = own_descriptor(kOutFd, O_WRONLY);
   if (g_shared.in < 0 || g_shared.out < 0 || !wait_for_foreground() || ::tcgetattr(g_shared.in, &g_shared.saved) != 0) {
@@ -435,7 +436,7 @@ bool TerminalHost::wait_for_foreground() {
     return foreground >= 0 && foreground != ::getpgrp();
   };
   while (in_background()) {
-    if (hosts::EndingSignals::pending() != 0) return false;
+    if (hosts::process::EndingSignals::pending() != 0) return false;
     if (::tcdrain(g_shared.in) == 0) {
       // Allowed in the background: SIGTTOU is ignored or blocked, so the job
       // cannot wait to be brought forward.
@@ -459,7 +460,7 @@ void TerminalHost::close_descriptors() {
   }
 }
 
-void TerminalHost::await_replies(Machine& m) {
+void TerminalHost::await_replies(pc::Machine& m) {
   const std::int64_t until = monotonic_ns() + kReplyWaitNs;
   // On every way out, a signal's and Ctrl+C's too, within the same bound: an
   // answer that came after the program would be typed at the shell's prompt.
@@ -474,7 +475,7 @@ void TerminalHost::await_replies(Machine& m) {
   }
 }
 
-void TerminalHost::close(Machine& m) {
+void TerminalHost::close(pc::Machine& m) {
   // Keys the program left unread stay behind in the machine: putting them back
   // into the terminal's input for the shell would be typing on the user's behalf.
   // The answer to our queries is taken here, so that the shell never sees it.
@@ -496,7 +497,7 @@ void TerminalHost::close(Machine& m) {
   restore_signals();
   close_descriptors();
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  for (const std::string& line : errors_) Host::error_line(line);
+  for (const std::string& line : errors_) pc::Host::error_line(line);
   errors_.clear();
 }
 
@@ -521,7 +522,7 @@ void TerminalHost::send(std::string_view bytes) {
   flush_unsent();
 }
 
-void TerminalHost::draw(const Machine& m) {
+void TerminalHost::draw(const pc::Machine& m) {
   // The frame before is not all taken yet: this one waits, merged with any
   // after it, until the terminal reads again (the wait sees to it).
   if (!flush_unsent()) {
@@ -530,8 +531,8 @@ void TerminalHost::draw(const Machine& m) {
   }
   redraw_wanted_ = false;
   if (too_small_) return;
-  const TextState& t = m.text;
-  const CursorView cursor{!t.cursor_hidden() && m.mode == VideoMode::Text80x25, t.cursor_col, t.cursor_row};
+  const pc::TextState& t = m.text;
+  const CursorView cursor{!t.cursor_hidden() && m.mode == pc::VideoMode::Text80x25, t.cursor_col, t.cursor_row};
   out_.clear();
   encoder_.render(t.cells, cursor, out_);
   if (!out_.empty()) send(out_);
@@ -541,7 +542,7 @@ void TerminalHost::check_size() {
   winsize ws{};
   // A terminal that cannot tell its size is taken to be big enough.
   const bool known = ::ioctl(g_shared.out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
-  too_small_ = known && (ws.ws_col < kTextCols || ws.ws_row < kTextRows);
+  too_small_ = known && (ws.ws_col < pc::kTextCols || ws.ws_row < pc::kTextRows);
   if (too_small_) {
     // Many terminals take the request; the message stays until one does, or
     // the user makes the window bigger.
@@ -553,7 +554,7 @@ void TerminalHost::check_size() {
   }
 }
 
-void TerminalHost::refresh(const Machine& m) {
+void TerminalHost::refresh(const pc::Machine& m) {
   g_shared.refresh = 0;
   // Everything is drawn again: what the terminal has not taken of the last
   // frame goes, and CAN ends any sequence that was cut short by it.
@@ -563,7 +564,7 @@ void TerminalHost::refresh(const Machine& m) {
   draw(m);
 }
 
-void TerminalHost::present(const Machine& m) {
+void TerminalHost::present(const pc::Machine& m) {
   if (g_shared.refresh != 0) {
     refresh(m);
     return;
@@ -571,7 +572,7 @@ void TerminalHost::present(const Machine& m) {
   draw(m);
 }
 
-bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
+bool TerminalHost::deliver(pc::Machine& m, std::vector<InputEvent>& events) {
   bool any = false;
   for (InputEvent& e : events) {
     switch (e.kind) {
@@ -620,7 +621,7 @@ bool TerminalHost::deliver(Machine& m, std::vector<InputEvent>& events) {
   return any;
 }
 
-bool TerminalHost::deliver_key(Machine& m, const InputEvent& e) {
+bool TerminalHost::deliver_key(pc::Machine& m, const InputEvent& e) {
   // While the screen does not fit, nobody sees what a key would answer.
   if (too_small_ && e.action != InputEvent::Action::Release) return false;
   switch (e.action) {
@@ -644,7 +645,7 @@ bool TerminalHost::deliver_key(Machine& m, const InputEvent& e) {
   return true;
 }
 
-bool TerminalHost::read_input(Machine& m, bool readable) {
+bool TerminalHost::read_input(pc::Machine& m, bool readable) {
   bool any = false;
   char buf[512];
   for (;;) {
@@ -662,16 +663,17 @@ bool TerminalHost::read_input(Machine& m, bool readable) {
   return any;
 }
 
-void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input_wanted*/) {
+void TerminalHost::wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool /*input_wanted*/) {
   // Input is read whether or not the program asks for it now: on the PC keys
   // typed during a pause were in the BIOS buffer at once. The wait is measured
   // on the monotonic clock: a step of the date during it does not stretch it.
-  const std::int64_t wait_until = hosts::monotonic_deadline(deadline_epoch_ns, clock_.now().epoch_ns, monotonic_ns());
+  const std::int64_t wait_until =
+      hosts::process::monotonic_deadline(deadline_epoch_ns, clock_.now().epoch_ns, monotonic_ns());
   bool readable = false;
   for (;;) {
     // Checked before anything is read, so no key is delivered after the signal;
     // the ppoll below returns early (EINTR) when one comes while it waits.
-    hosts::EndingSignals::throw_if_signalled();
+    hosts::process::EndingSignals::throw_if_signalled();
     if (g_shared.refresh != 0)
       refresh(m);
     else if (redraw_wanted_)
@@ -679,7 +681,7 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
     else
       flush_unsent();
     const bool delivered = read_input(m, readable);
-    if (ending_status_ != 0) throw ProgramExit{ending_status_};
+    if (ending_status_ != 0) throw pc::ProgramExit{ending_status_};
     if (delivered) return;
     const std::int64_t t = monotonic_ns();
     if (parser_.pending() && t >= escape_deadline_ns_) {
@@ -696,7 +698,7 @@ void TerminalHost::wait(Machine& m, std::int64_t deadline_epoch_ns, bool /*input
     const int r = ::ppoll(fds, unsent_.empty() ? 2 : 3, &timeout, nullptr);
     if (r < 0 && errno != EINTR) return;
     // The terminal hung up (it may report input as well, which only ends).
-    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramExit{128 + SIGHUP};
+    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw pc::ProgramExit{128 + SIGHUP};
     readable = r > 0 && (fds[0].revents & POLLIN) != 0;
     if (r > 0 && (fds[1].revents & POLLIN) != 0) {
       char drain[64];
@@ -721,17 +723,17 @@ std::string unusable_reason() {
 
 bool usable() { return unusable_reason().empty(); }
 
-int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
+int run_in_terminal(int (*entry)(), const hosts::process::StartOptions& options) {
   // A terminal that has gone makes our writes fail, never ends the program.
-  pc::hosts::prepare_standard_descriptors();
+  hosts::process::prepare_standard_descriptors();
   // Taken before the terminal is, so that a signal from the start on finds the
   // terminal restored by close() before the process ends by it.
-  pc::hosts::EndingSignals ending;
+  hosts::process::EndingSignals ending;
   // The machine and the host are large (the PC's memory and screens, the
   // encoder's picture of the terminal): on the heap, so that a small stack
   // (ulimit -s 64) has room for the program.
-  const auto machine = std::make_unique<Machine>();
-  Machine& m = *machine;
+  const auto machine = std::make_unique<pc::Machine>();
+  pc::Machine& m = *machine;
   m.file_dir = options.data_dir;
   const auto terminal = std::make_unique<TerminalHost>();
   TerminalHost& host = *terminal;
@@ -743,7 +745,7 @@ int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
   }
   int status = 1;
   try {
-    status = run_program(m, host, entry);
+    status = pc::run_program(m, host, entry);
   } catch (...) {
     host.close(m);
     throw;
@@ -752,4 +754,4 @@ int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options) {
   return ending.end(status);
 }
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

@@ -8,7 +8,7 @@
 
 #include "hosts/process/process.h"
 
-namespace pc::term {
+namespace hosts::terminal {
 
 // Standard input and standard output are both terminals and TERM names one that
 // can be driven (set, and not "dumb").
@@ -20,6 +20,6 @@ std::string unusable_reason();
 // Runs `entry` on a new machine in this terminal; returns its exit status (130
 // when the user breaks it off with Ctrl+C). The program's files are opened in
 // `options.data_dir`. The caller checked usable().
-int run_in_terminal(int (*entry)(), const pc::hosts::StartOptions& options = {});
+int run_in_terminal(int (*entry)(), const hosts::process::StartOptions& options = {});
 
-}  // namespace pc::term
+}  // namespace hosts::terminal

@@ -2,12 +2,12 @@
 
 #include <SDL_keyboard.h>
 
-namespace pc::sdl {
+namespace hosts::window {
 
 namespace {
 
 // The key by position: the PC key that sits where this one does on a US keyboard.
-Set1Key by_position(SDL_Scancode sc) {
+pc::Set1Key by_position(SDL_Scancode sc) {
   switch (sc) {
     case SDL_SCANCODE_ESCAPE: return {0x01, false};
     case SDL_SCANCODE_1: return {0x02, false};
@@ -122,13 +122,13 @@ Set1Key by_position(SDL_Scancode sc) {
 
 }  // namespace
 
-Set1Key set1_key(SDL_Scancode scancode, SDL_Keycode keycode) {
-  if (keycode >= SDLK_a && keycode <= SDLK_z) return {letter_scan_code(static_cast<char>(keycode)), false};
+pc::Set1Key set1_key(SDL_Scancode scancode, SDL_Keycode keycode) {
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return {pc::letter_scan_code(static_cast<char>(keycode)), false};
   return by_position(scancode);
 }
 
-ShiftState shift_state(std::uint16_t mod) {
-  ShiftState s{};
+pc::ShiftState shift_state(std::uint16_t mod) {
+  pc::ShiftState s{};
   s.shift = (mod & KMOD_SHIFT) != 0;
   s.ctrl = (mod & KMOD_CTRL) != 0;
   s.alt = (mod & KMOD_ALT) != 0;
@@ -144,4 +144,4 @@ bool is_fullscreen_toggle(SDL_Scancode scancode, bool alt_held) {
 
 bool is_screenshot_key(SDL_Scancode scancode, bool ctrl_held) { return ctrl_held && scancode == SDL_SCANCODE_F12; }
 
-}  // namespace pc::sdl
+}  // namespace hosts::window

@@ -10,16 +10,16 @@
 
 #include "pc/bios_keyboard.h"
 
-namespace pc::sdl {
+namespace hosts::window {
 
 // Stage 1. Letters follow the user's layout: a key whose keycode is a letter gives
 // that letter's scan code wherever it sits (the key labelled Y gives 15h on a
 // QWERTZ keyboard too). Every other key goes by its position.
-Set1Key set1_key(SDL_Scancode scancode, SDL_Keycode keycode);
+pc::Set1Key set1_key(SDL_Scancode scancode, SDL_Keycode keycode);
 
 // Stage 2 looks at the shift keys and locks as SDL reports them; the word itself
 // comes from the BIOS table (pc/bios_keyboard.h).
-ShiftState shift_state(std::uint16_t sdl_keymod);
+pc::ShiftState shift_state(std::uint16_t sdl_keymod);
 
 // The host's own keys, which never reach the program: Alt+Enter and F11 toggle
 // full screen.
@@ -27,4 +27,4 @@ bool is_fullscreen_toggle(SDL_Scancode scancode, bool alt_held);
 // Ctrl+F12: the window's own key for a screenshot, never the program's.
 bool is_screenshot_key(SDL_Scancode scancode, bool ctrl_held);
 
-}  // namespace pc::sdl
+}  // namespace hosts::window

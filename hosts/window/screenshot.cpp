@@ -9,7 +9,7 @@
 #include "hosts/process/printable.h"
 #include "hosts/process/user_folders.h"
 
-namespace pc::sdl {
+namespace hosts::window {
 
 std::string save_screenshot(const picture::Source& source, const picture::ScaleTaps& taps, picture::Size size,
                             const std::string& program) {
@@ -20,13 +20,13 @@ std::string save_screenshot(const picture::Source& source, const picture::ScaleT
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  const pc::hosts::NewFile file = pc::hosts::write_new_rgb_png(
-      pc::hosts::screenshot_folders(), [&](int n) { return pc::hosts::screenshot_name(program, local, n); }, w, h,
-      picture.data(), static_cast<std::size_t>(w));
+  const hosts::process::NewFile file = hosts::process::write_new_rgb_png(
+      hosts::process::screenshot_folders(), [&](int n) { return hosts::process::screenshot_name(program, local, n); },
+      w, h, picture.data(), static_cast<std::size_t>(w));
   // The path in any bytes a folder's name has, told so that a title takes it.
-  const std::string where = pc::hosts::escaped(file.path.native());
+  const std::string where = hosts::process::escaped(file.path.native());
   if (!file.error.empty()) return "could not save " + where + ": " + file.error;
   return "saved " + where;
 }
 
-}  // namespace pc::sdl
+}  // namespace hosts::window

@@ -9,7 +9,7 @@
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
 
-namespace pc::sdl {
+namespace hosts::window {
 
 // `source` scaled through `taps` to the picture's `size` in the window, into a
 // new file named for `program` and the local time (hosts/png_file: in the
@@ -19,4 +19,4 @@ namespace pc::sdl {
 std::string save_screenshot(const picture::Source& source, const picture::ScaleTaps& taps, picture::Size size,
                             const std::string& program);
 
-}  // namespace pc::sdl
+}  // namespace hosts::window

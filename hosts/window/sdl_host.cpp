@@ -24,15 +24,15 @@
 #include "pc/machine.h"
 #include "pc/render.h"
 
-namespace pc::sdl {
+namespace hosts::window {
 
 // The picture's geometry and its sharp scaler, shared with the other hosts that
 // scale the picture.
-using namespace pc::picture;
+using namespace hosts::picture;
 
 namespace {
 
-class WindowHost final : public Host {
+class WindowHost final : public pc::Host {
  public:
   // `hold_until_exposed`: the window system keeps no contents of its own for the
   // window (X11), so nothing handed over before its first expose is seen.
@@ -51,22 +51,22 @@ class WindowHost final : public Host {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  HostTime now() override { return clock_.now(); }
+  pc::HostTime now() override { return clock_.now(); }
 
-  void wait(Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
+  void wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     // Measured on the monotonic clock: a step of the date during the wait does
     // not stretch it.
     const std::int64_t until_ns =
-        hosts::monotonic_deadline(deadline_epoch_ns, clock_.now().epoch_ns, hosts::monotonic_ns());
+        hosts::process::monotonic_deadline(deadline_epoch_ns, clock_.now().epoch_ns, hosts::process::monotonic_ns());
     for (;;) {
       // An ending signal ends the program from here: the wait wakes at every
       // tick boundary, and a signal cuts SDL's own wait short.
-      hosts::EndingSignals::throw_if_signalled();
-      mapping_.again_if_unreported(hosts::monotonic_ns());
+      hosts::process::EndingSignals::throw_if_signalled();
+      mapping_.again_if_unreported(hosts::process::monotonic_ns());
       restore_title_when_due();
       refresh_blink(m);
       // Blinking turns on tick boundaries, which are the deadlines the machine gives.
-      const std::int64_t remaining_ns = until_ns - hosts::monotonic_ns();
+      const std::int64_t remaining_ns = until_ns - hosts::process::monotonic_ns();
       if (remaining_ns <= 0) return;
       // Rounded up: waking early would only mean another round.
       const std::int64_t timeout_ms = std::clamp<std::int64_t>((remaining_ns + 999'999) / 1'000'000, 1, 60'000);
@@ -82,7 +82,7 @@ class WindowHost final : public Host {
     }
   }
 
-  void present(const Machine& m) override {
+  void present(const pc::Machine& m) override {
     if (closed_) return;
     paint(m, false);
   }
@@ -93,26 +93,26 @@ class WindowHost final : public Host {
   // Ctrl+F12; the title says what came of it for a few seconds.
   void save_screenshot() {
     const std::string said =
-        sdl::save_screenshot(source_, taps_, {plan_.dest.width_px, plan_.dest.height_px}, program_);
+        window::save_screenshot(source_, taps_, {plan_.dest.width_px, plan_.dest.height_px}, program_);
     SDL_SetWindowTitle(window_, (title_ + ": " + said).c_str());
-    title_until_ns_ = hosts::monotonic_ns() + kTitleMessageNs;
+    title_until_ns_ = hosts::process::monotonic_ns() + kTitleMessageNs;
   }
 
   void restore_title_when_due() {
-    if (title_until_ns_ == 0 || hosts::monotonic_ns() < title_until_ns_) return;
+    if (title_until_ns_ == 0 || hosts::process::monotonic_ns() < title_until_ns_) return;
     title_until_ns_ = 0;
     SDL_SetWindowTitle(window_, title_.c_str());
   }
 
   // Blinking turns on tick boundaries: a turn that shows is painted.
-  void refresh_blink(const Machine& m) {
+  void refresh_blink(const pc::Machine& m) {
     if (source_.blink_turned(now())) paint(m, false);
   }
 
   // The window is shown or uncovered: what the framebuffer holds is handed over
   // again, whole, with whatever changed since brought up to date first. It is
   // scaled afresh only when the framebuffer itself is new.
-  void hand_over_again(const Machine& m) {
+  void hand_over_again(const pc::Machine& m) {
     contents_lost_ = false;
     exposed_ = true;
     paint(m, false, true);
@@ -122,7 +122,7 @@ class WindowHost final : public Host {
   // straight into the window's framebuffer and only those parts handed over (or,
   // with `whole`, all of it). A new window size or mode redraws everything,
   // letterbox bars too.
-  void paint(const Machine& m, bool window_changed, bool whole = false) {
+  void paint(const pc::Machine& m, bool window_changed, bool whole = false) {
     window_changed_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
@@ -241,9 +241,9 @@ class WindowHost final : public Host {
 
   // The programs draw their own pointer in graphics mode: the system's is hidden
   // while it is over the picture there, shown over the bars and in text mode.
-  void update_pointer(const Machine& m) {
+  void update_pointer(const pc::Machine& m) {
     bool over_picture = false;
-    if (m.mode == VideoMode::Ega640x350 && SDL_GetMouseFocus() == window_) {
+    if (m.mode == pc::VideoMode::Ega640x350 && SDL_GetMouseFocus() == window_) {
       int x = 0;
       int y = 0;
       SDL_GetMouseState(&x, &y);
@@ -288,10 +288,10 @@ class WindowHost final : public Host {
 
   [[noreturn]] void close() {
     closed_ = true;
-    throw ProgramExit{0};
+    throw pc::ProgramExit{0};
   }
 
-  Delivered release_everything(Machine& m) {
+  Delivered release_everything(pc::Machine& m) {
     Delivered got = Delivered::Nothing;
     for (std::size_t code = 0; code < held_.size(); ++code)
       if (held_[code]) {
@@ -309,7 +309,7 @@ class WindowHost final : public Host {
     return got;
   }
 
-  Delivered handle_key(Machine& m, const SDL_KeyboardEvent& k) {
+  Delivered handle_key(pc::Machine& m, const SDL_KeyboardEvent& k) {
     const SDL_Scancode sc = k.keysym.scancode;
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return Delivered::Nothing;
     const auto i = static_cast<std::size_t>(sc);
@@ -326,12 +326,13 @@ class WindowHost final : public Host {
         return Delivered::Nothing;
       }
       // A repeat keeps the code of the first press, whatever the layout did since.
-      const Set1Key key = pressed_as_[i] != 0 ? Set1Key{pressed_as_[i], pressed_ext_[i]} : set1_key(sc, k.keysym.sym);
+      const pc::Set1Key key =
+          pressed_as_[i] != 0 ? pc::Set1Key{pressed_as_[i], pressed_ext_[i]} : set1_key(sc, k.keysym.sym);
       if (key.code == 0) return Delivered::Nothing;
       pressed_as_[i] = key.code;
       pressed_ext_[i] = key.extended;
       held_[key.code & 0x7F] = true;
-      m.key_event(key.code, true, bios_key_word(key, shift_state(mod)));
+      m.key_event(key.code, true, pc::bios_key_word(key, shift_state(mod)));
       return Delivered::Discrete;
     }
     if (swallowed_[i]) {
@@ -346,7 +347,7 @@ class WindowHost final : public Host {
     return Delivered::Discrete;
   }
 
-  Delivered handle(Machine& m, const SDL_Event& e) {
+  Delivered handle(pc::Machine& m, const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: close();
       case SDL_WINDOWEVENT:
@@ -367,7 +368,7 @@ class WindowHost final : public Host {
       case SDL_KEYDOWN:
       case SDL_KEYUP: return handle_key(m, e.key);
       case SDL_MOUSEMOTION: {
-        show_system_pointer(!(m.mode == VideoMode::Ega640x350 && is_over_picture(e.motion.x, e.motion.y)));
+        show_system_pointer(!(m.mode == pc::VideoMode::Ega640x350 && is_over_picture(e.motion.x, e.motion.y)));
         const Point p = to_screen(e.motion.x, e.motion.y);
         return m.mouse_move_to(p.x, p.y) ? Delivered::Motion : Delivered::Nothing;
       }
@@ -389,7 +390,7 @@ class WindowHost final : public Host {
   }
 
   SDL_Window* window_ = nullptr;
-  hosts::WallClock clock_;
+  hosts::process::WallClock clock_;
   WindowMapping mapping_;
 
   // The machine's screen as 0xRRGGBB pixels, kept up to date band by band.
@@ -435,13 +436,13 @@ Size desktop_size() {
 
 // The environment's value, shown on one line: control characters as '?', a
 // long one cut.
-std::string shown(const char* value) { return hosts::printable(value); }
+std::string shown(const char* value) { return hosts::process::printable(value); }
 
 // What the environment named as the display, for the message that says none
 // could be reached.
 std::string display_named() {
-  const bool has_x = hosts::set_in_environment("DISPLAY");
-  const bool has_wayland = hosts::set_in_environment("WAYLAND_DISPLAY");
+  const bool has_x = hosts::process::set_in_environment("DISPLAY");
+  const bool has_wayland = hosts::process::set_in_environment("WAYLAND_DISPLAY");
   if (!has_x && !has_wayland) return "DISPLAY is not set";
   std::string named;
   if (has_x) named = "DISPLAY=" + shown(std::getenv("DISPLAY"));
@@ -456,9 +457,9 @@ std::string display_named() {
 // reports on standard error of its own accord) before falling back to one that
 // shows nothing. False when the environment names no display at all.
 bool choose_drivers_for_named_displays() {
-  if (hosts::set_in_environment("SDL_VIDEODRIVER")) return true;
-  const bool x = hosts::set_in_environment("DISPLAY");
-  const bool wayland = hosts::set_in_environment("WAYLAND_DISPLAY");
+  if (hosts::process::set_in_environment("SDL_VIDEODRIVER")) return true;
+  const bool x = hosts::process::set_in_environment("DISPLAY");
+  const bool wayland = hosts::process::set_in_environment("WAYLAND_DISPLAY");
   if (!x && !wayland) return false;
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
@@ -476,7 +477,7 @@ bool choose_drivers_for_named_displays() {
 // the environment names an X display.
 bool x11_tried_first() {
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (chosen == nullptr) return hosts::set_in_environment("DISPLAY");
+  if (chosen == nullptr) return hosts::process::set_in_environment("DISPLAY");
   return SDL_strncasecmp(chosen, "x11", 3) == 0;
 }
 
@@ -486,11 +487,11 @@ bool x11_tried_first() {
 // a driver the user names in SDL_VIDEODRIVER is theirs, since SDL then tries no
 // other.
 bool shows_nothing_unasked(const char* driver) {
-  if (driver == nullptr || hosts::set_in_environment("SDL_VIDEODRIVER")) return false;
+  if (driver == nullptr || hosts::process::set_in_environment("SDL_VIDEODRIVER")) return false;
   return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
-int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options) {
+int run_window(const char* title, int (*entry)(), const hosts::process::StartOptions& options) {
   let_late_window_messages_pass();
   if (!choose_drivers_for_named_displays()) {
     std::fprintf(stderr, "%s: no display: cannot open a window (%s)\n", title, display_named().c_str());
@@ -506,7 +507,7 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
   // standard error.
   int started = 0;
   {
-    std::optional<hosts::DefaultForAWhile> no_compose_table;
+    std::optional<hosts::process::DefaultForAWhile> no_compose_table;
     if (x11_tried_first()) no_compose_table.emplace("XCOMPOSEFILE", "/dev/null");
     started = SDL_Init(SDL_INIT_VIDEO);
   }
@@ -536,7 +537,7 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
     SDL_Quit();
     return 1;
   }
-  const WindowMapping mapping(window, hosts::monotonic_ns());
+  const WindowMapping mapping(window, hosts::process::monotonic_ns());
   SDL_SetWindowMinimumSize(window, 160, 120);
   SDL_StopTextInput();
 
@@ -548,16 +549,16 @@ int run_window(const char* title, int (*entry)(), const pc::hosts::StartOptions&
       SDL_Quit();
     }
   } closer{window};
-  Machine m;
+  pc::Machine m;
   m.file_dir = options.data_dir;
   WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapping, options.program);
-  return run_program(m, host, entry);
+  return pc::run_program(m, host, entry);
 }
 
 }  // namespace
 
-int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptions& options) {
-  pc::hosts::prepare_standard_descriptors();
+int run_in_window(const char* title, int (*entry)(), const hosts::process::StartOptions& options) {
+  hosts::process::prepare_standard_descriptors();
   // SDL's own handlers would turn SIGINT and SIGTERM into a quit event, which is
   // how closing the window ends the program, with status 0. Ours end it as the
   // signal does.
@@ -578,10 +579,10 @@ int run_in_window(const char* title, int (*entry)(), const pc::hosts::StartOptio
   // screen's TrueColor visual shows each pixel as it is; a value the user set
   // stays theirs.
   SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
-  pc::hosts::EndingSignals ending;
+  hosts::process::EndingSignals ending;
   const int status = run_window(title, entry, options);
   // Window closed and display handed back: now end as the signal would have.
   return ending.end(status);
 }
 
-}  // namespace pc::sdl
+}  // namespace hosts::window

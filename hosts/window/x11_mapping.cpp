@@ -9,7 +9,7 @@
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
-namespace pc::sdl {
+namespace hosts::window {
 
 namespace {
 
@@ -91,4 +91,4 @@ void WindowMapping::again_if_unreported(std::int64_t now_ns) {
   map_without_waiting(window_);
 }
 
-}  // namespace pc::sdl
+}  // namespace hosts::window

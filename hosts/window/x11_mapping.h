@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace pc::sdl {
+namespace hosts::window {
 
 // SDL wakes its own wait by sending the window a message through a second X
 // connection; one that reaches the server after the window is gone is answered
@@ -53,4 +53,4 @@ class WindowMapping {
   int maps_ = 1;
 };
 
-}  // namespace pc::sdl
+}  // namespace hosts::window

@@ -55,7 +55,7 @@ void lay_down(const Folder& dir, const char* file, const FileCase& c) {
 }
 
 std::string row(const Machine& m, int r) {
-  std::string s = headless::text_row(m, r);
+  std::string s = hosts::headless::text_row(m, r);
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -67,7 +67,7 @@ struct Seen {
   Bytes cells;
 };
 
-void look(headless::HeadlessHost& host, Seen* seen) {
+void look(hosts::headless::HeadlessHost& host, Seen* seen) {
   host.call([seen](Machine& m) {
     seen->mode = m.mode;
     seen->row24 = row(m, 24);
@@ -101,7 +101,7 @@ TEST_P(SignDataFile, IsTreatedAsItDeserves) {
   lay_down(dir, "VELOQUIZ.GEN", c.file);
   Machine m;
   m.file_dir = dir.path;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Seen seen;
   look(host, &seen);
   // At the control menu Escape quits; at the closing screen it is the key.
@@ -194,7 +194,7 @@ TEST(SignDataInMemory, EndsAsTheSameFileOnDiskDoes) {
       lay_down(dir, "VELOQUIZ.GEN", c);
     }
     m.file_dir = dir.path;
-    headless::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     Run r;
     look(host, &r.seen);
     host.key(0x011B).key(0x3920);
@@ -266,7 +266,7 @@ TEST_P(ScreenFile, AsTheTitle) {
   lay_down(dir, "SCREEN2", c.file);
   Machine m;
   m.file_dir = dir.path;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Seen seen;
   look(host, &seen);
   host.key(0x3920);  // leaves the title, or ends the closing screen
@@ -290,7 +290,7 @@ TEST_P(ScreenFile, AsTheFrame) {
   lay_down(dir, "SCREEN1", c.file);
   Machine m;
   m.file_dir = dir.path;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.key(0x3920);  // leaves the title
   Seen seen;
   look(host, &seen);  // the first question, or (the title's key still waiting) nothing
@@ -299,7 +299,7 @@ TEST_P(ScreenFile, AsTheFrame) {
   int status = -1;
   try {
     status = run_program(m, host, rulequiz::program_main);
-  } catch (const headless::ScriptExhausted&) {
+  } catch (const hosts::headless::ScriptExhausted&) {
   }
   if (c.opens) {
     // The frame replaces only as many bytes of the title as the file holds; the

@@ -15,11 +15,11 @@ using namespace pc;
 
 struct Quiz {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::uint64_t before = 0, after = 0;
   Quiz() { m.file_dir = QUIZ_BUILD_DIR; }
   void mark(std::uint64_t* into) {
-    host.call([into](Machine& mm) { *into = headless::screen_hash(mm); });
+    host.call([into](Machine& mm) { *into = hosts::headless::screen_hash(mm); });
   }
   // The right answer to whatever question is on the screen.
   void answer_right() {
@@ -65,7 +65,7 @@ TEST(RulesQuizKeys, EveryKeyWithANegativeValueIsJudgedWrong) {
       q.host.key(0x3920);
       q.host.key(static_cast<std::uint16_t>(scan << 8 | ch));
       std::string row22;
-      q.host.call([&row22](Machine& mm) { row22 = headless::text_row(mm, 22); });
+      q.host.call([&row22](Machine& mm) { row22 = hosts::headless::text_row(mm, 22); });
       q.host.key(0x3920);  // "Press any key for the next question"
       q.host.key(0x011B).key(0x3920);
       EXPECT_EQ(q.run(), 0);

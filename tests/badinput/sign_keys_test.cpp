@@ -29,15 +29,15 @@ void for_each_other_key(const std::set<int>& meaningful, F&& f) {
 
 struct Quiz {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::uint64_t before = 0, after = 0;
   int status = -1;
   Quiz() { m.file_dir = QUIZ_BUILD_DIR; }
   void mark_before() {
-    host.call([this](Machine& mm) { before = headless::screen_hash(mm); });
+    host.call([this](Machine& mm) { before = hosts::headless::screen_hash(mm); });
   }
   void mark_after() {
-    host.call([this](Machine& mm) { after = headless::screen_hash(mm); });
+    host.call([this](Machine& mm) { after = hosts::headless::screen_hash(mm); });
   }
   // Every other key, one at a time, with the screen compared around them.
   void sweep(const std::set<int>& meaningful) {

@@ -4,8 +4,9 @@
 // host, emscripten only in the page host, X11 headers and dlopen only in the
 // window host's X11 file (x11_mapping.cpp); the programs talk only to the
 // emulated PC's services (no host, no machine internals, no system call, file,
-// stream, clock, thread or environment of their own). Each rule is shown to
-// fire by a fixture of its own.
+// stream, clock, thread or environment of their own). A namespace follows its
+// folder: pc, hosts::<folder>, launch, and each program's own name. Each rule
+// is shown to fire by a fixture of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +61,18 @@ std::string above(const std::string& rel) {
   return "";
 }
 
+// The namespace a file of `rel` opens: its layer's, or its host folder's.
+// The packers of tools/ name theirs by what they pack.
+std::string namespace_of(const std::string& rel) {
+  for (const char* layer : {"pc", "launch", "signquiz", "rulequiz", "common"})
+    if (under(rel, layer)) return layer;
+  if (under(rel, "hosts")) {
+    const std::size_t end = rel.find('/', 6);
+    return end == std::string::npos ? "hosts" : "hosts::" + rel.substr(6, end - 6);
+  }
+  return "";
+}
+
 const std::vector<Rule>& rules() {
   static const std::vector<Rule> table = {
       {"sdl-outside-the-window-host",
@@ -108,6 +121,17 @@ bool runs_up(const std::string& rel, const std::string& text) {
 }
 constexpr const char* kRunsUp = "a-program-include-runs-up";
 
+// A named namespace opened at a line's start is the folder's own or one inside it.
+bool off_its_folder(const std::string& rel, const std::string& text) {
+  const std::string own = namespace_of(rel);
+  static const std::regex opened(R"(^namespace\s+([A-Za-z_][\w:]*)\s*\{)");
+  std::smatch m;
+  if (own.empty() || !std::regex_search(text, m, opened)) return false;
+  const std::string name = m[1];
+  return name != own && name.rfind(own + "::", 0) != 0;
+}
+constexpr const char* kOffItsFolder = "a-namespace-off-its-folder";
+
 struct Violation {
   std::string rule, file;
   int line;
@@ -128,6 +152,7 @@ std::vector<Violation> violations(const fs::path& root) {
       for (const Rule& r : rules())
         if (r.applies(rel) && std::regex_search(text, r.forbidden)) found.push_back({r.name, rel, number});
       if (runs_up(rel, text)) found.push_back({kRunsUp, rel, number});
+      if (off_its_folder(rel, text)) found.push_back({kOffItsFolder, rel, number});
     }
   }
   return found;
@@ -145,6 +170,7 @@ TEST(Boundaries, EachRuleFiresOnItsFixtureAndNoOther) {
   std::vector<std::string> names;
   for (const Rule& r : rules()) names.emplace_back(r.name);
   names.emplace_back(kRunsUp);
+  names.emplace_back(kOffItsFolder);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const fs::path fixture = kFixtures / name;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using pc::headless::text_row;
+using hosts::headless::text_row;
 
 const std::string kRule = "    " + std::string(73, '-');
 const std::string kPrompt = std::string(28, ' ') + "Press any key for DOS";
@@ -22,7 +22,7 @@ std::string padded(const std::string& s) { return s + std::string(80 - s.size(),
 
 // What the caller's two-tick pause saw each time it ran: the screen and the tick.
 struct Pauses {
-  static inline pc::headless::HeadlessHost* host = nullptr;
+  static inline hosts::headless::HeadlessHost* host = nullptr;
   static inline std::vector<std::vector<std::string>> screens;
   static inline std::vector<std::int64_t> ticks;
   static void pause() {
@@ -48,13 +48,13 @@ class ClosingScreen : public ::testing::Test {
   }
   // Runs the closing screen on an empty text screen.
   int run(int status, std::string_view message) {
-    return pc::headless::run_body(m, host, [&]() -> int {
+    return hosts::headless::run_body(m, host, [&]() -> int {
       pc::bios_set_mode(pc::VideoMode::Text80x25);
       common::show_closing_screen(Pauses::pause, status, message);
     });
   }
   pc::Machine m;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
 };
 
 TEST_F(ClosingScreen, FillsRows1To24ThenScrollsTheFarewellAway) {
@@ -109,11 +109,11 @@ TEST_F(ClosingScreen, FillsRows1To24ThenScrollsTheFarewellAway) {
 TEST_F(ClosingScreen, EndsWithTheCallersStatus) {
   for (const int status : {0, 1, 5}) {
     pc::Machine mm;
-    pc::headless::HeadlessHost h;
+    hosts::headless::HeadlessHost h;
     Pauses::host = &h;
     h.key(0x011B);
     EXPECT_EQ(
-        pc::headless::run_body(mm, h, [status]() -> int { common::show_closing_screen(Pauses::pause, status, ""); }),
+        hosts::headless::run_body(mm, h, [status]() -> int { common::show_closing_screen(Pauses::pause, status, ""); }),
         status);
   }
 }
@@ -132,12 +132,12 @@ TEST_F(ClosingScreen, AKeyAlreadyWaitingEndsTheWaitAtOnce) {
   // Nothing is scripted before tick 1,000, long after the closing screen has ended:
   // had it waited for a key, the run would have stopped there.
   host.call([](pc::Machine&) {}, 1000);
-  EXPECT_EQ(pc::headless::run_body(m, host,
-                                   [this]() -> int {
-                                     m.key_event(0x39, true, 0x3920);
-                                     m.key_event(0x39, false, 0);
-                                     common::show_closing_screen(Pauses::pause, 0, "");
-                                   }),
+  EXPECT_EQ(hosts::headless::run_body(m, host,
+                                      [this]() -> int {
+                                        m.key_event(0x39, true, 0x3920);
+                                        m.key_event(0x39, false, 0);
+                                        common::show_closing_screen(Pauses::pause, 0, "");
+                                      }),
             0);
   EXPECT_EQ(m.keyboard.count(), 1);
   EXPECT_LE(host.elapsed_ticks(), 72);
@@ -147,15 +147,15 @@ TEST_F(ClosingScreen, AFailureIsShownOnRow25AndOnStandardError) {
   std::vector<std::string> plain, failed;
   for (auto* rows : {&plain, &failed}) {
     pc::Machine mm;
-    pc::headless::HeadlessHost h;
+    hosts::headless::HeadlessHost h;
     Pauses::host = &h;
     h.call([rows](pc::Machine& x) {
       for (int r = 1; r <= 25; ++r) rows->push_back(text_row(x, r));
     });
     h.key(0x1C0D);
     const std::string message = rows == &failed ? "Unable to find file SCREEN2" : "";
-    EXPECT_EQ(pc::headless::run_body(mm, h, [&]() -> int { common::show_closing_screen(Pauses::pause, 1, message); }),
-              1);
+    EXPECT_EQ(
+        hosts::headless::run_body(mm, h, [&]() -> int { common::show_closing_screen(Pauses::pause, 1, message); }), 1);
     if (rows == &failed) {
       EXPECT_EQ(h.error_lines(), std::vector<std::string>{"Unable to find file SCREEN2"});
     } else {

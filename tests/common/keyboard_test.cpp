@@ -11,9 +11,9 @@ namespace {
 TEST(FlushKeys, DropsEveryWaitingKeyAndReadsNone) {
   for (const int waiting : {0, 1, 5, 15}) {
     pc::Machine m;
-    pc::headless::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     const pc::KeyboardState before_keys = m.keyboard;
-    pc::headless::run_body(m, host, [&] {
+    hosts::headless::run_body(m, host, [&] {
       for (int i = 0; i < waiting; ++i) m.key_event(0x1E, true, 0x1E61);
       common::flush_keys();
       EXPECT_FALSE(pc::bios_key_ready());
@@ -24,7 +24,7 @@ TEST(FlushKeys, DropsEveryWaitingKeyAndReadsNone) {
       EXPECT_EQ(m.keyboard.head, before_keys.head);  // nothing changed
     }
     // Keys typed afterwards arrive as usual.
-    pc::headless::run_body(m, host, [&] {
+    hosts::headless::run_body(m, host, [&] {
       m.key_event(0x30, true, 0x3062);
       EXPECT_EQ(pc::bios_read_key(), 0x3062);
       return 0;

@@ -16,10 +16,10 @@
 
 namespace {
 
+using hosts::terminal::InputEvent;
+using hosts::terminal::KeyParser;
 using pc::Set1Key;
 using pc::ShiftState;
-using pc::term::InputEvent;
-using pc::term::KeyParser;
 
 std::vector<Set1Key> every_pc_key() {
   std::vector<Set1Key> keys;
@@ -52,12 +52,12 @@ std::optional<std::uint16_t> window_word(Set1Key key, ShiftState s) {
     const SDL_Keycode keycode = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z
                                     ? static_cast<SDL_Keycode>(SDLK_a + (scancode - SDL_SCANCODE_A))
                                     : SDLK_UNKNOWN;
-    if (!(pc::sdl::set1_key(scancode, keycode) == key)) continue;
+    if (!(hosts::window::set1_key(scancode, keycode) == key)) continue;
     std::uint16_t mod = 0;
     if (s.shift) mod |= KMOD_LSHIFT;
     if (s.ctrl) mod |= KMOD_LCTRL;
     if (s.alt) mod |= KMOD_LALT;
-    return pc::bios_key_word(pc::sdl::set1_key(scancode, keycode), pc::sdl::shift_state(mod));
+    return pc::bios_key_word(hosts::window::set1_key(scancode, keycode), hosts::window::shift_state(mod));
   }
   return std::nullopt;
 }
@@ -196,7 +196,7 @@ std::optional<std::string> legacy_bytes(Set1Key key, ShiftState s) {
   return std::nullopt;
 }
 
-std::optional<pc::term::PcKey> terminal_key(const std::string& bytes, bool full) {
+std::optional<hosts::terminal::PcKey> terminal_key(const std::string& bytes, bool full) {
   KeyParser p;
   p.set_full_key_reports(full);
   std::vector<InputEvent> events;

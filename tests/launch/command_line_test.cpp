@@ -14,9 +14,9 @@
 
 namespace {
 
-using pc::hosts::Action;
-using pc::hosts::parse_command_line;
-using pc::hosts::ProgramInfo;
+using launch::Action;
+using launch::parse_command_line;
+using launch::ProgramInfo;
 
 const ProgramInfo kGraphics{
     "signquiz", "org.example.signquiz", "Road sign quiz", "A quiz.", "  F1  a key\n", {"VELOQUIZ.GEN"}, false};
@@ -125,12 +125,12 @@ TEST(CommandLine, DataNamesAFolderInEitherForm) {
 }
 
 TEST(CommandLine, HelpSaysEveryOptionTheKeysTheDataAndTheStatuses) {
-  const std::string text_help = pc::hosts::help_text(kText);
+  const std::string text_help = launch::help_text(kText);
   for (const char* part : {"Usage: rulequiz [OPTION]...", "--data DIR", "--fullscreen", "--window", "--terminal",
                            "--help", "--version", "  1  a key\n", "Alt+Enter, F11", "Ctrl+F12", "SCREEN1, SCREEN2",
                            "ROAD_QUIZZES_DATA", "XDG_DATA_DIRS", "Exit status:", "129"})
     EXPECT_NE(text_help.find(part), std::string::npos) << part;
-  const std::string graphics_help = pc::hosts::help_text(kGraphics);
+  const std::string graphics_help = launch::help_text(kGraphics);
   EXPECT_EQ(graphics_help.find("--window"), std::string::npos);
   EXPECT_EQ(graphics_help.find("--terminal"), std::string::npos);
   // Every line fits a terminal of 80 columns.
@@ -143,7 +143,7 @@ TEST(CommandLine, HelpSaysEveryOptionTheKeysTheDataAndTheStatuses) {
 // licence and the absence of any warranty, each line within 80 columns.
 TEST(CommandLine, VersionIsTheProjectsOwn) {
   for (const ProgramInfo* program : {&kGraphics, &kText}) {
-    const std::string text = pc::hosts::version_text(*program);
+    const std::string text = launch::version_text(*program);
     EXPECT_EQ(text.rfind(std::string(program->name) + " " QUIZ_TEST_VERSION "\n", 0), 0u) << text;
     for (const char* line : {"\nCopyright (C) 2026 The road-quizzes developers\n",
                              "\nLicense GPL-2.0-or-later: GNU GPL version 2 or later\n",

@@ -12,9 +12,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using pc::hosts::data_folders;
-using pc::hosts::find_data_folder;
-using pc::hosts::SearchPlaces;
+using launch::data_folders;
+using launch::find_data_folder;
+using launch::SearchPlaces;
 
 // A folder of its own for each test, removed at its end.
 struct Root {
@@ -165,7 +165,7 @@ TEST(DataFolders, ALongXdgDataDirsKeepsItsOrderEachOnce) {
 TEST(LookedForLine, NamesTheFilesAndShowsEachFolderSafely) {
   const std::vector<fs::path> folders = {"/home/zo\u00eb/data", "/tmp/\x1b]0;X\x07\x1b[2J",
                                          "/" + std::string(500, 'x')};
-  const std::string line = pc::hosts::looked_for_line({"SCREEN1", "SCREEN2"}, folders);
+  const std::string line = launch::looked_for_line({"SCREEN1", "SCREEN2"}, folders);
   EXPECT_EQ(line.rfind("SCREEN1 and SCREEN2 looked for in: /home/zo\u00eb/data, /tmp/?]0;X??[2J, /xxx", 0), 0u) << line;
   EXPECT_EQ(line.find('\x1b'), std::string::npos);
   EXPECT_EQ(line.substr(line.size() - 3), "...");
@@ -175,12 +175,12 @@ TEST(LookedForLine, NamesTheFilesAndShowsEachFolderSafely) {
 TEST(LookedForLine, SaysHowManyMoreThanItShows) {
   std::vector<fs::path> folders;
   for (int i = 0; i < 1'000; ++i) folders.emplace_back("/d" + std::to_string(i));
-  const std::string line = pc::hosts::looked_for_line({"VELOQUIZ.GEN"}, folders);
-  const std::size_t more = 1'000 - pc::hosts::kFoldersShown;
-  EXPECT_NE(line.find(", /d" + std::to_string(pc::hosts::kFoldersShown - 1) + " and " + std::to_string(more) + " more"),
+  const std::string line = launch::looked_for_line({"VELOQUIZ.GEN"}, folders);
+  const std::size_t more = 1'000 - launch::kFoldersShown;
+  EXPECT_NE(line.find(", /d" + std::to_string(launch::kFoldersShown - 1) + " and " + std::to_string(more) + " more"),
             std::string::npos)
       << line;
-  EXPECT_EQ(line.find("/d" + std::to_string(pc::hosts::kFoldersShown) + ","), std::string::npos) << line;
+  EXPECT_EQ(line.find("/d" + std::to_string(launch::kFoldersShown) + ","), std::string::npos) << line;
 }
 
 }  // namespace

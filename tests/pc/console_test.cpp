@@ -15,13 +15,13 @@
 namespace {
 
 using namespace pc;
-using headless::text_row;
+using hosts::headless::text_row;
 
 class Console : public ::testing::Test {
  protected:
-  int run(const std::function<int()>& body) { return headless::run_body(m, host, body); }
+  int run(const std::function<int()>& body) { return hosts::headless::run_body(m, host, body); }
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
 };
 
 TEST_F(Console, WindowRequestsOffScreenOrCrossedAreIgnored) {
@@ -75,8 +75,8 @@ TEST_F(Console, WriteWrapsToTheWindowsLeftColumnAndScrollsItsRows) {
   EXPECT_EQ(text_row(m, 4).substr(6, 10), "First line");
   EXPECT_EQ(text_row(m, 5).substr(6, 6), "second");
   EXPECT_EQ(text_row(m, 5)[5], ' ');
-  EXPECT_EQ(headless::text_attr_at(m, 6, 5), 0x4E);
-  EXPECT_EQ(headless::text_attr_at(m, 75, 5), 0x07);  // outside the window: untouched
+  EXPECT_EQ(hosts::headless::text_attr_at(m, 6, 5), 0x4E);
+  EXPECT_EQ(hosts::headless::text_attr_at(m, 75, 5), 0x07);  // outside the window: untouched
 
   run([] {
     text_window(1, 1, 80, 25);
@@ -89,7 +89,7 @@ TEST_F(Console, WriteWrapsToTheWindowsLeftColumnAndScrollsItsRows) {
   });
   EXPECT_EQ(text_row(m, 2).substr(9, 5), "BBBBB");
   EXPECT_EQ(text_row(m, 3).substr(9, 5), "CCC  ");
-  EXPECT_EQ(headless::text_attr_at(m, 14, 3), 0x1F);  // the scrolled-in row is blank in the attribute
+  EXPECT_EQ(hosts::headless::text_attr_at(m, 14, 3), 0x1F);  // the scrolled-in row is blank in the attribute
   EXPECT_EQ(text_row(m, 1).substr(9, 5), "     ");  // nothing above the window moved
   EXPECT_EQ(m.text.cursor_col, 12);
   EXPECT_EQ(m.text.cursor_row, 2);
@@ -122,9 +122,9 @@ TEST_F(Console, NumberFormatAndClearWindow) {
   });
   EXPECT_EQ(text_row(m, 11).substr(28, 24), "You scored  20 out of 20");
   EXPECT_EQ(text_row(m, 2).substr(32, 16), " Question No. 7 ");
-  EXPECT_EQ(headless::text_attr_at(m, 27, 10), 0x4F);
-  EXPECT_EQ(headless::text_attr_at(m, 54, 12), 0x4F);
-  EXPECT_EQ(headless::text_attr_at(m, 55, 12), 0x07);
+  EXPECT_EQ(hosts::headless::text_attr_at(m, 27, 10), 0x4F);
+  EXPECT_EQ(hosts::headless::text_attr_at(m, 54, 12), 0x4F);
+  EXPECT_EQ(hosts::headless::text_attr_at(m, 55, 12), 0x07);
 }
 
 TEST_F(Console, TextModeClearsOnlyWhenSwitchingFromAnotherMode) {

@@ -16,7 +16,7 @@ using namespace pc;
 class Kernel : public ::testing::Test {
  protected:
   void run(const std::function<void()>& body) {
-    headless::run_body(m, host, [&] {
+    hosts::headless::run_body(m, host, [&] {
       int driver = EGA, mode = EGAHI;
       initgraph(&driver, &mode, "");
       body();
@@ -27,7 +27,7 @@ class Kernel : public ::testing::Test {
     return m.gfx.pixels[static_cast<std::size_t>(y) * kScreenWidthPx + static_cast<std::size_t>(x)];
   }
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
 };
 
 TEST_F(Kernel, InitgraphSetsModeBlackScreenStandardPaletteWhiteAndLeftTop) {
@@ -48,9 +48,9 @@ TEST_F(Kernel, InitgraphSetsModeBlackScreenStandardPaletteWhiteAndLeftTop) {
 
 TEST_F(Kernel, DriverRefusedWithoutGraphicsDisplay) {
   int with = 0, without = 0;
-  headless::run_body(m, host, [&] { return with = registerbgidriver(egavga_driver); });
+  hosts::headless::run_body(m, host, [&] { return with = registerbgidriver(egavga_driver); });
   host.set_graphics(false);
-  headless::run_body(m, host, [&] { return without = registerbgidriver(egavga_driver); });
+  hosts::headless::run_body(m, host, [&] { return without = registerbgidriver(egavga_driver); });
   EXPECT_GE(with, 0);
   EXPECT_LT(without, 0);
 }

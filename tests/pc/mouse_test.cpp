@@ -28,11 +28,11 @@ TEST(MouseDriver, ResetAnswersWhetherAMouseIsThere) {
   } cases[] = {{true, 2, 0xFFFF, 2}, {true, 3, 0xFFFF, 3}, {false, 2, 0, 0x1234}};
   for (const Case& c : cases) {
     Machine m;
-    headless::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     m.mouse.present = c.present;
     m.mouse.buttons_installed = c.buttons;
     Registers r;
-    headless::run_body(m, host, [&] {
+    hosts::headless::run_body(m, host, [&] {
       r.ax = 0;
       r.bx = 0x1234;
       int33(r);
@@ -45,10 +45,10 @@ TEST(MouseDriver, ResetAnswersWhetherAMouseIsThere) {
 
 TEST(MouseDriver, PositionButtonsAndMotionCountedSinceTheLastQuery) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.mouse_to(400, 100, 2).mouse_buttons(1, 3).mouse_to(639, 349, 4).mouse_to(700, 500, 5);
   Registers pos{}, motion1{}, motion2{}, pos2{};
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     call(0);
     while (call(3).bx == 0) {
     }
@@ -75,9 +75,9 @@ TEST(MouseDriver, PositionButtonsAndMotionCountedSinceTheLastQuery) {
 
 TEST(MouseDriver, PressAndReleaseCountsPerButton) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Registers press{}, release{}, again{};
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     call(0);
     machine().mouse_move_to(10, 20);
     machine().mouse_buttons(2);
@@ -153,9 +153,9 @@ TEST(MouseDriver, PressThatJumpsIsSeenAfterItsPlace) {
   };
   for (const Case& c : cases) {
     Machine m;
-    headless::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     std::vector<Registers> got;
-    headless::run_body(m, host, [&] {
+    hosts::headless::run_body(m, host, [&] {
       call(0);
       c.deliver(machine());
       for (const Call& k : c.calls) got.push_back(call(k.fn));

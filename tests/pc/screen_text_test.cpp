@@ -18,9 +18,9 @@ using Lines = std::vector<std::string>;
 // The screen's text after `body` has run on a machine in graphics mode.
 Lines graphics_after(const std::function<void()>& body) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Lines lines;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     int driver = EGA, mode = EGAHI;
     initgraph(&driver, &mode, "");
     body();
@@ -54,9 +54,9 @@ TEST(ScreenText, GraphicsTextsReadInReadingOrderAsOneLineEach) {
 
 TEST(ScreenText, AGraphicsTextDrawnOverIsGoneAndComesBackWithWhatWasUnder) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::vector<Lines> seen;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     int driver = EGA, mode = EGAHI;
     initgraph(&driver, &mode, "");
     setfillstyle(SOLID_FILL, 1);
@@ -107,9 +107,9 @@ TEST(ScreenText, AGraphicsTextDrawnOverIsGoneAndComesBackWithWhatWasUnder) {
 
 TEST(ScreenText, TheTextScreenReadsItsRowsWithoutFramesAsUtf8) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Lines lines;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     set_text_mode();
     move_cursor(5, 2);
     // A frame (C9h, CDh, BAh), shading (B1h) and a pound sign (9Ch) in a row.
@@ -128,9 +128,9 @@ TEST(ScreenText, TheTextScreenReadsItsRowsWithoutFramesAsUtf8) {
 
 TEST(ScreenText, TextScreenPiecesApartBesideEachOtherAndJoinedDownAColumn) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Lines lines;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     set_text_mode();
     // A question over two rows; a verdict with a prompt over two rows beside it,
     // the prompt's first row above the verdict's.
@@ -161,9 +161,9 @@ Lines written_since(const Machine& m, std::uint32_t since) {
 
 TEST(ScreenText, LinesTellWhetherTheyWereWrittenSinceACountEvenWithTheSameText) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::vector<Lines> seen;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     set_text_mode();
     move_cursor(3, 2);
     write_text("Question No. 1");

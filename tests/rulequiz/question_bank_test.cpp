@@ -128,9 +128,9 @@ TEST(QuestionBank, StoppingDistancesRightForEverySpeed) {
 class PickQuestion : public ::testing::Test {
  protected:
   void SetUp() override { rulequiz::reset_state(); }
-  int run(const std::function<int()>& body) { return pc::headless::run_body(m, host, body); }
+  int run(const std::function<int()>& body) { return hosts::headless::run_body(m, host, body); }
   pc::Machine m;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
 };
 
 TEST_F(PickQuestion, NeverTheSameTwiceInARowAndEveryQuestionComesUp) {

@@ -13,8 +13,8 @@
 namespace {
 
 using namespace quiztest;
-using pc::headless::text_attr_at;
-using pc::headless::text_row;
+using hosts::headless::text_attr_at;
+using hosts::headless::text_row;
 
 TEST(KeyValue, ScanCodeMinusOneAndNegativeBeyond127) {
   struct Case {
@@ -41,8 +41,8 @@ TEST(KeyValue, ScanCodeMinusOneAndNegativeBeyond127) {
 TEST(ShowQuestion, EveryQuestionLandsInTheWindowFromColumn7) {
   for (int q = 0; q < 50; ++q) {
     pc::Machine m;
-    pc::headless::HeadlessHost host;
-    pc::headless::run_body(m, host, [q] {
+    hosts::headless::HeadlessHost host;
+    hosts::headless::run_body(m, host, [q] {
       rulequiz::reset_state();
       rulequiz::state().current_question = static_cast<std::int16_t>(q);
       rulequiz::show_question();
@@ -343,12 +343,12 @@ TEST(WaitTickChanges, APauseAcrossMidnightEndsAfterNTicks) {
   } cases[] = {{1, 1}, {1, 2}, {2, 9}, {9, 9}, {10, 9}, {5, 18}, {17, 18}};
   for (const Case& c : cases) {
     pc::Machine m;
-    pc::headless::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     const std::int64_t start = pc::kTicksPerDay - c.ticks_before_midnight;
     // Seconds after midnight at which that tick has just begun.
     host.set_start_time((static_cast<double>(start) - 0.5) * 65'536.0 / 1'193'182.0);
     ASSERT_EQ(host.tick_now(), start);
-    pc::headless::run_body(m, host, [&] {
+    hosts::headless::run_body(m, host, [&] {
       rulequiz::wait_tick_changes(static_cast<std::int16_t>(c.n));
       return 0;
     });

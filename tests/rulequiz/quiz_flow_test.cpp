@@ -10,8 +10,8 @@
 namespace {
 
 using namespace quiztest;
-using pc::headless::text_attr_at;
-using pc::headless::text_row;
+using hosts::headless::text_attr_at;
+using hosts::headless::text_row;
 
 std::uint16_t wrong_key_for(int question) { return key::digit(rulequiz::correct_answer(question) % 5 + 1); }
 

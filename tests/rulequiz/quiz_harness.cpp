@@ -12,7 +12,7 @@
 namespace quiztest {
 
 namespace fs = std::filesystem;
-using pc::headless::text_row;
+using hosts::headless::text_row;
 
 Image built_image(const char* name) {
   std::ifstream in(fs::path(QUIZ_SCREEN_DIR) / name, std::ios::binary);

@@ -57,7 +57,7 @@ struct QuizRun {
   QuizRun();
   int run();  // the program from its entry; its exit status
   pc::Machine machine;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   ScreenDir dir;
 };
 

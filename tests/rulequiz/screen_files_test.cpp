@@ -14,8 +14,8 @@
 namespace {
 
 using namespace quiztest;
-using pc::headless::text_attr_at;
-using pc::headless::text_row;
+using hosts::headless::text_attr_at;
+using hosts::headless::text_row;
 
 std::string read_text(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

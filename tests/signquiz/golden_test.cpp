@@ -52,10 +52,10 @@ TEST(Golden, KeyMomentsOfAKeyboardRun) {
   q.host.set_start_time(10 * 3600.0 + 0.25, 20'000);
   auto moment = [&](const std::string& name) {
     q.at_input([&seen, &png_dir, update, name](pc::Machine& m) {
-      seen.emplace_back(name, hex(pc::headless::screen_hash(m)));
+      seen.emplace_back(name, hex(hosts::headless::screen_hash(m)));
       if (update)
-        pc::headless::write_png(png_dir / (name + ".png"),
-                                pc::headless::to_four_by_three(pc::headless::snapshot_rgb(m), 960, 720));
+        hosts::headless::write_png(png_dir / (name + ".png"),
+                                   hosts::headless::to_four_by_three(hosts::headless::snapshot_rgb(m), 960, 720));
     });
   };
   moment("control-menu");

@@ -275,8 +275,8 @@ const Glyphs& glyphs(const std::string& text, int x, int y, Justify j) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   auto scratch = std::make_unique<pc::Machine>();
-  pc::headless::HeadlessHost h;
-  pc::headless::run_body(*scratch, h, [&] {
+  hosts::headless::HeadlessHost h;
+  hosts::headless::run_body(*scratch, h, [&] {
     int driver = pc::EGA, mode = pc::EGAHI;
     pc::initgraph(&driver, &mode, "");
     pc::settextjustify(j == Justify::Centre ? pc::CENTER_TEXT : pc::LEFT_TEXT, pc::TOP_TEXT);

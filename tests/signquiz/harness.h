@@ -79,7 +79,7 @@ struct Watch {
   std::vector<std::int64_t> ticks_of(std::int64_t value) const;
 };
 
-class ScenarioHost : public pc::headless::HeadlessHost {
+class ScenarioHost : public hosts::headless::HeadlessHost {
  public:
   void present(const pc::Machine& m) override;
   Watch& watch(std::function<std::int64_t(const pc::Machine&)> probe);

@@ -23,9 +23,9 @@ constexpr std::int64_t kDaySeconds = kDay * 86'400;  // calendar time at its mid
 // The platform's generator, as the quiz seeds it: the first `n` numbers after `seed`.
 std::vector<int> draws(std::uint16_t seed, int n) {
   pc::Machine m;
-  pc::headless::HeadlessHost h;
+  hosts::headless::HeadlessHost h;
   std::vector<int> out;
-  pc::headless::run_body(m, h, [&] {
+  hosts::headless::run_body(m, h, [&] {
     pc::seed_random(seed);
     for (int i = 0; i < n; ++i) out.push_back(pc::next_random());
     return 0;

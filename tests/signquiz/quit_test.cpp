@@ -31,7 +31,7 @@ struct Closing {
 void read_closing_screen(Quiz& q, Closing& c, std::uint16_t key = kKeyX) {
   q.at_input([&c](pc::Machine& m) {
     c.seen = true;
-    for (int r = 1; r <= 25; ++r) c.rows[static_cast<std::size_t>(r)] = pc::headless::text_row(m, r);
+    for (int r = 1; r <= 25; ++r) c.rows[static_cast<std::size_t>(r)] = hosts::headless::text_row(m, r);
     c.cursor_col = m.text.cursor_col;
     c.cursor_row = m.text.cursor_row;
   });
@@ -58,7 +58,7 @@ void expect_closing_layout(const Closing& c) {
 void expect_ended_in_closing_screen(const Quiz& q) {
   EXPECT_EQ(q.m.mode, pc::VideoMode::Text80x25);
   for (int r = 1; r <= 25; ++r)
-    EXPECT_EQ(pc::headless::text_row(q.m, r), padded("")) << "row " << r << " after the scroll";
+    EXPECT_EQ(hosts::headless::text_row(q.m, r), padded("")) << "row " << r << " after the scroll";
   EXPECT_EQ(q.m.text.cursor_row, 24);
   EXPECT_EQ(q.m.far_bytes_in_use(), 0u) << "the store is released";
   ASSERT_EQ(q.m.keyboard.count(), 1) << "the key stays for the command prompt";

@@ -52,8 +52,9 @@ TEST_P(RealArtRun, WholeKeyboardTestToTheClosingScreen) {
                       shows_text(m, "0", 320, 165, Justify::Centre, 15);
         });
         q.keys({kEscape});
-        q.at_input(
-            [&](pc::Machine& m) { EXPECT_EQ(pc::headless::text_row(m, 24).substr(28, 21), "Press any key for DOS"); });
+        q.at_input([&](pc::Machine& m) {
+          EXPECT_EQ(hosts::headless::text_row(m, 24).substr(28, 21), "Press any key for DOS");
+        });
         q.keys({kSpace});
       });
   EXPECT_EQ(q.run(), 0);

@@ -447,9 +447,9 @@ TEST(MouseSelection, EscapeWaitsForTheButtonsAndOtherKeysAreLost) {
 // The mouse layer over the driver: each operation fills only its own fields.
 TEST(MouseLayer, EachOperationFillsItsOwnFields) {
   pc::Machine m;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   signquiz::MouseState s{};
-  pc::headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     signquiz::mouse_reset(s);
     EXPECT_NE(s.reset_status, 0);
     EXPECT_EQ(s.button_count, 2);
@@ -477,7 +477,7 @@ TEST(MouseLayer, EachOperationFillsItsOwnFields) {
   signquiz::MouseState u{};
   std::int16_t page = -1;
   host.call([](pc::Machine&) {}, 1000);
-  pc::headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     signquiz::mouse_reset(u);
     signquiz::mouse_set_position(100, 50);
     signquiz::mouse_read_position(u);
@@ -521,7 +521,7 @@ TEST(MouseLayer, EachOperationFillsItsOwnFields) {
   pc::Machine no_mouse;
   no_mouse.mouse.present = false;
   signquiz::MouseState t{};
-  pc::headless::run_body(no_mouse, host, [&] {
+  hosts::headless::run_body(no_mouse, host, [&] {
     signquiz::mouse_reset(t);
     return 0;
   });

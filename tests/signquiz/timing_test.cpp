@@ -27,9 +27,9 @@ class WaitTicks : public ::testing::TestWithParam<int> {};
 TEST_P(WaitTicks, LastsNTicksAndNothingForZeroOrLess) {
   const int n = GetParam();
   pc::Machine m;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.set_idle_limit_ticks(40'000);
-  pc::headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     signquiz::wait_ticks(static_cast<std::int16_t>(n));
     return 0;
   });
@@ -49,11 +49,11 @@ class WaitTicksAcrossMidnight : public ::testing::TestWithParam<MidnightCase> {}
 TEST_P(WaitTicksAcrossMidnight, EndsAfterNTicks) {
   const MidnightCase c = GetParam();
   pc::Machine m;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   const std::int64_t start = pc::kTicksPerDay - c.ticks_before_midnight;
   host.set_start_time(second_of_tick(start));
   ASSERT_EQ(host.tick_now(), start);
-  pc::headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     signquiz::wait_ticks(static_cast<std::int16_t>(c.n));
     return 0;
   });
@@ -167,7 +167,7 @@ std::int64_t scroll_probe(const pc::Machine& m) {
   if (m.mode != pc::VideoMode::Text80x25) return -1;
   ScrollRows r;
   for (int row = 1; row <= 25; ++row) {
-    const std::string text = pc::headless::text_row(m, row);
+    const std::string text = hosts::headless::text_row(m, row);
     if (text == padded(std::string(28, ' ') + "Press any key for DOS")) r.prompt = row;
     if (text == padded(std::string(32, ' ') + "Bye for now !")) r.farewell = row;
   }
@@ -256,9 +256,9 @@ TEST(Palette, EntriesThreeFourEightElevenThirteenShowBlueInEveryTest) {
 // restore_palette brings them back, with the five entries blue.
 TEST(Palette, BlankAndRestoreFollowTheCountByte) {
   pc::Machine m;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::array<std::uint8_t, 16> blanked{}, restored{};
-  pc::headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     int driver = pc::EGA, mode = pc::EGAHI;
     pc::initgraph(&driver, &mode, "");
     pc::machine().gfx.palette.size = 10;
@@ -275,9 +275,9 @@ TEST(Palette, BlankAndRestoreFollowTheCountByte) {
 
 TEST(KeyboardFlush, DropsEveryWaitingKeyAndReadsNone) {
   pc::Machine m;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::array<int, 2> counts{};
-  pc::headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     signquiz::flush_keys();
     counts[0] = pc::machine().keyboard.count();
     pc::machine().key_event(0x1E, true, kKeyA);

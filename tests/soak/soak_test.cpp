@@ -88,7 +88,7 @@ TEST(Soak, TheCounterSeesAnAllocation) {
 TEST(Soak, SignQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   Machine m;
   m.file_dir = QUIZ_BUILD_DIR;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Figures fig;
   host.key(0x3C00);  // F2: keyboard
   for (int t = 0; t < kTests; ++t) {
@@ -116,7 +116,7 @@ TEST(Soak, SignQuizFiveHundredTestsWithoutGrowingOrAllocating) {
 TEST(Soak, RulesQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   Machine m;
   m.file_dir = QUIZ_BUILD_DIR;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Figures fig;
   // Each answer is the right one, typed when the question is on the screen.
   auto answer = [](Machine& mm) {

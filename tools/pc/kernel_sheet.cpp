@@ -10,8 +10,8 @@
 int main(int argc, char** argv) {
   const char* out = argc > 1 ? argv[1] : "kernel-sheet.png";
   pc::Machine m;
-  pc::headless::HeadlessHost host;
-  pc::headless::run_body(m, host, [] {
+  hosts::headless::HeadlessHost host;
+  hosts::headless::run_body(m, host, [] {
     using namespace pc;
     int driver = EGA, mode = EGAHI;
     initgraph(&driver, &mode, "");
@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     return 0;
   });
   const bool ok =
-      pc::headless::write_png(out, pc::headless::to_four_by_three(pc::headless::snapshot_rgb(m), 1280, 960)) &&
-      pc::headless::write_png(std::string(out) + ".1x1.png", pc::headless::snapshot_rgb(m));
+      hosts::headless::write_png(out, hosts::headless::to_four_by_three(hosts::headless::snapshot_rgb(m), 1280, 960)) &&
+      hosts::headless::write_png(std::string(out) + ".1x1.png", hosts::headless::snapshot_rgb(m));
   if (!ok) std::fprintf(stderr, "cannot write %s\n", out);
   return ok ? 0 : 1;
 }

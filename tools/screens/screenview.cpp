@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   pc::Machine machine;
   std::copy(image.begin(), image.end(), machine.text.cells.begin());
   machine.text.cursor_start = 0x20;  // no cursor in the picture
-  if (!pc::headless::write_png(argv[2], pc::headless::to_four_by_three(pc::headless::snapshot_rgb(machine)))) {
+  if (!hosts::headless::write_png(argv[2], hosts::headless::to_four_by_three(hosts::headless::snapshot_rgb(machine)))) {
     std::cerr << "screenview: cannot write " << argv[2] << "\n";
     return 1;
   }

@@ -30,8 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using pc::headless::HeadlessHost;
-using pc::headless::Rgb;
+using hosts::headless::HeadlessHost;
+using hosts::headless::Rgb;
 
 constexpr int kWidth = 1024, kHeight = 768;
 
@@ -41,17 +41,17 @@ std::uint16_t key_word(std::uint8_t scan_code, bool grey = false) {
 
 // The machine's screen as a window of kWidth × kHeight shows it.
 Rgb scaled(const pc::Machine& m) {
-  pc::picture::Source source;
+  hosts::picture::Source source;
   source.update(m, pc::HostTime{0, 0}, true);
-  const pc::picture::DrawPlan plan = pc::picture::plan_draw(source.size(), {kWidth, kHeight});
-  const pc::picture::ScaleTaps taps = pc::picture::sharp_taps(plan);
+  const hosts::picture::DrawPlan plan = hosts::picture::plan_draw(source.size(), {kWidth, kHeight});
+  const hosts::picture::ScaleTaps taps = hosts::picture::sharp_taps(plan);
   Rgb out;
   out.width = kWidth;
   out.height = kHeight;
   out.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
   std::uint32_t* corner = out.pixels.data() + static_cast<std::ptrdiff_t>(plan.dest.y_px) * kWidth + plan.dest.x_px;
-  pc::picture::scale_region(source.pixels().data(), source.size().width_px, taps, 0, plan.dest.width_px, 0,
-                            plan.dest.height_px, corner, kWidth);
+  hosts::picture::scale_region(source.pixels().data(), source.size().width_px, taps, 0, plan.dest.width_px, 0,
+                               plan.dest.height_px, corner, kWidth);
   return out;
 }
 
@@ -59,13 +59,13 @@ struct Shots {
   fs::path folder;
   std::map<std::string, bool> taken;
   void take(const pc::Machine& m, const std::string& name) {
-    taken[name] = pc::headless::write_png(folder / (name + ".png"), scaled(m));
+    taken[name] = hosts::headless::write_png(folder / (name + ".png"), scaled(m));
   }
 };
 
 // Text of `width` cells from (col, row), 1-based.
 std::string cells(const pc::Machine& m, int col, int row, int width) {
-  return pc::headless::text_row(m, row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
+  return hosts::headless::text_row(m, row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
 }
 
 // The sign quiz by the keyboard, the grid test: the control menu; the first
@@ -133,7 +133,7 @@ void rules_quiz(const fs::path& data, Shots& shots) {
       press(at, lower_n);
       return;
     }
-    if (pc::headless::text_row(at, 24).find("Press any key for DOS") != std::string::npos) {
+    if (hosts::headless::text_row(at, 24).find("Press any key for DOS") != std::string::npos) {
       press(at, enter);
       ended = true;
       return;

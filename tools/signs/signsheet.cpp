@@ -25,7 +25,7 @@
 
 namespace {
 
-using pc::headless::Rgb;
+using hosts::headless::Rgb;
 using signart::kSignCount;
 
 constexpr std::size_t kImageStoreBytes = 90'806;
@@ -111,13 +111,13 @@ int sheet_program() {
   pc::initgraph(&driver, &mode, "");
   pc::setallpalette(&kTestPalette);
   draw_sign_grid();
-  g_screens.grid = pc::headless::snapshot_rgb(pc::machine());
+  g_screens.grid = hosts::headless::snapshot_rgb(pc::machine());
   for (std::size_t i = 0; i < kSignBoxSigns.size(); ++i) {
     draw_sign_box(kSignBoxSigns[i]);
-    g_screens.sign_boxes[i] = pc::headless::snapshot_rgb(pc::machine());
+    g_screens.sign_boxes[i] = hosts::headless::snapshot_rgb(pc::machine());
   }
   draw_xor_demo();
-  g_screens.xor_demo = pc::headless::snapshot_rgb(pc::machine());
+  g_screens.xor_demo = hosts::headless::snapshot_rgb(pc::machine());
   return 0;
 }
 
@@ -287,13 +287,13 @@ int main(int argc, char** argv) {
   g_store.resize(kImageStoreBytes, 0);
 
   pc::Machine machine;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   if (pc::run_program(machine, host, sheet_program) != 0) {
     std::fprintf(stderr, "signsheet: the graphics driver was refused\n");
     return 1;
   }
   const Rgb sheet = compose(g_screens);
-  if (!pc::headless::write_png(argv[2], sheet)) {
+  if (!hosts::headless::write_png(argv[2], sheet)) {
     std::fprintf(stderr, "signsheet: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -16,12 +16,12 @@
 
 namespace {
 
-using pc::term::ColorMode;
-using pc::term::CursorView;
-using pc::term::ScreenEncoder;
+using hosts::terminal::ColorMode;
+using hosts::terminal::CursorView;
+using hosts::terminal::ScreenEncoder;
 
 // The headless host, with each presented frame encoded and counted.
-class CountingHost : public pc::headless::HeadlessHost {
+class CountingHost : public hosts::headless::HeadlessHost {
  public:
   explicit CountingHost(ColorMode mode) : encoder_(mode) {}
   void present(const pc::Machine& m) override {

@@ -49,5 +49,5 @@ int wait_at_a_screen() {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "text") == 0) g_screen = Screen::Text;
   if (argc > 1 && std::strcmp(argv[1], "blink") == 0) g_screen = Screen::Blink;
-  return pc::sdl::run_in_window("idle window", wait_at_a_screen);
+  return hosts::window::run_in_window("idle window", wait_at_a_screen);
 }

@@ -30,14 +30,14 @@ namespace {
 // The machine's screen as the page's host shows it at the start of a day (the
 // blink phase of tick 0; a blinking cell may differ from the page's by a phase).
 std::vector<std::uint32_t> scaled(const pc::Machine& m, int width, int height) {
-  pc::picture::Source source;
+  hosts::picture::Source source;
   source.update(m, pc::HostTime{0, 0}, true);
-  const pc::picture::DrawPlan plan = pc::picture::plan_draw(source.size(), {width, height});
-  const pc::picture::ScaleTaps taps = pc::picture::sharp_taps(plan);
+  const hosts::picture::DrawPlan plan = hosts::picture::plan_draw(source.size(), {width, height});
+  const hosts::picture::ScaleTaps taps = hosts::picture::sharp_taps(plan);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   std::uint32_t* corner = out.data() + static_cast<std::ptrdiff_t>(plan.dest.y_px) * width + plan.dest.x_px;
-  pc::picture::scale_region(source.pixels().data(), source.size().width_px, taps, 0, plan.dest.width_px, 0,
-                            plan.dest.height_px, corner, width);
+  hosts::picture::scale_region(source.pixels().data(), source.size().width_px, taps, 0, plan.dest.width_px, 0,
+                               plan.dest.height_px, corner, width);
   return out;
 }
 

@@ -112,7 +112,7 @@ class InTheWindow : public ::testing::TestWithParam<Step> {
   }
 
   std::array<int, 3> cell_mean(const e2e::Shot& p, int col, int row) const {
-    const pc::picture::Rect r = pc::picture::picture_rect(pc::picture::Size{p.width, p.height});
+    const hosts::picture::Rect r = hosts::picture::picture_rect(hosts::picture::Size{p.width, p.height});
     const int x0 = r.x_px + ((col - 1) * r.width_px) / 80, x1 = r.x_px + (col * r.width_px) / 80;
     const int y0 = r.y_px + ((row - 1) * r.height_px) / 25, y1 = r.y_px + (row * r.height_px) / 25;
     std::array<long, 3> sum{};

@@ -37,7 +37,7 @@ struct CellColours {
   }
 };
 
-CellColours cell_colours(const Picture& p, pc::picture::Rect r) {
+CellColours cell_colours(const Picture& p, hosts::picture::Rect r) {
   CellColours out;
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {
@@ -80,9 +80,9 @@ constexpr int kFewCells = 40;
 
 // How the headless host draws a text screen, as cell colours.
 CellColours expected_cells(const pc::Machine& m) {
-  const pc::headless::Rgb rgb = pc::headless::snapshot_rgb(m);
+  const hosts::headless::Rgb rgb = hosts::headless::snapshot_rgb(m);
   Picture p{rgb.width, rgb.height, rgb.pixels};
-  return cell_colours(p, pc::picture::Rect{0, 0, rgb.width, rgb.height});
+  return cell_colours(p, hosts::picture::Rect{0, 0, rgb.width, rgb.height});
 }
 
 // Each test runs on a display of 24 bits a pixel and on one of 16.
@@ -117,7 +117,7 @@ class WindowSession : public ::testing::TestWithParam<int> {
 
   CellColours cells_now() {
     const Picture p = shot();
-    return cell_colours(p, pc::picture::picture_rect(pc::picture::Size{p.width, p.height}));
+    return cell_colours(p, hosts::picture::picture_rect(hosts::picture::Size{p.width, p.height}));
   }
 
   // Waits until the picture satisfies `ok`, for as long as a loaded machine or an
@@ -201,7 +201,7 @@ TEST_P(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
   // The closing screen as the headless host draws it after N: cleared in the prompt's
   // yellow on blue, the notice printed, waiting for its key.
   pc::Machine closing;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.call([&](pc::Machine&) {
     const CellColours want_closing = expected_cells(closing);
     int diff = -1;
@@ -211,7 +211,7 @@ TEST_P(WindowSession, AWholeTestScoreWindowNClosingScreenAndStatus0) {
         << diff << " cells";
   });
   host.key(0x1C0D);
-  pc::headless::run_body(closing, host, []() -> int {
+  hosts::headless::run_body(closing, host, []() -> int {
     pc::text_attribute(0x1E);
     pc::clear_window();
     pc::hide_cursor();

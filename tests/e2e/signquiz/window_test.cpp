@@ -103,11 +103,11 @@ class SignquizWindow : public ::testing::TestWithParam<int> {
   // The window's pixel over screen pixel (x, y) of the quiz, through the host's
   // own mapping (which the point must survive on the way back).
   std::vector<std::string> window_point(int x, int y) {
-    const pc::picture::Rect r = pc::picture::picture_rect({win_w_, win_h_});
+    const hosts::picture::Rect r = hosts::picture::picture_rect({win_w_, win_h_});
     const int wx = r.x_px + static_cast<int>((x + 0.5) * r.width_px / pc::kScreenWidthPx);
     const int wy = r.y_px + static_cast<int>((y + 0.5) * r.height_px / pc::kScreenHeightPx);
-    const pc::picture::Point back = pc::picture::window_to_screen({wx, wy}, {win_w_, win_h_}, {win_w_, win_h_});
-    EXPECT_EQ(back, (pc::picture::Point{x, y}));
+    const hosts::picture::Point back = hosts::picture::window_to_screen({wx, wy}, {win_w_, win_h_}, {win_w_, win_h_});
+    EXPECT_EQ(back, (hosts::picture::Point{x, y}));
     return {std::to_string(wx), std::to_string(wy)};
   }
   // Moves the mouse onto screen pixel (x, y) of the quiz.
@@ -124,14 +124,14 @@ class SignquizWindow : public ::testing::TestWithParam<int> {
 
   // The window's picture sampled back to the quiz's pixels: (x + 1/2, y + 1/2) of
   // each source pixel through the picture rectangle.
-  pc::headless::Rgb screen(int src_w, int src_h) {
+  hosts::headless::Rgb screen(int src_w, int src_h) {
     const std::optional<e2e::Shot> shot = x_->screenshot();
-    pc::headless::Rgb out;
+    hosts::headless::Rgb out;
     out.width = src_w;
     out.height = src_h;
     out.pixels.assign(static_cast<std::size_t>(src_w * src_h), 0);
     if (!shot || shot->width != kDesktopW || shot->height != kDesktopH) return out;
-    const pc::picture::Rect r = pc::picture::picture_rect({win_w_, win_h_});
+    const hosts::picture::Rect r = hosts::picture::picture_rect({win_w_, win_h_});
     for (int y = 0; y < src_h; ++y)
       for (int x = 0; x < src_w; ++x) {
         const int sx = win_x_ + r.x_px + static_cast<int>((x + 0.5) * r.width_px / src_w);
@@ -144,8 +144,8 @@ class SignquizWindow : public ::testing::TestWithParam<int> {
   // The graphics screen as palette entries: each sample becomes the lowest entry
   // whose colour lies nearest under `palette`.
   std::unique_ptr<pc::Machine> graphics(const std::array<std::uint8_t, 16>& palette, const std::string& shot = "") {
-    const pc::headless::Rgb rgb = screen(pc::kScreenWidthPx, pc::kScreenHeightPx);
-    if (!shot.empty()) pc::headless::write_png(kShots / (name() + "-" + shot + ".png"), rgb);
+    const hosts::headless::Rgb rgb = screen(pc::kScreenWidthPx, pc::kScreenHeightPx);
+    if (!shot.empty()) hosts::headless::write_png(kShots / (name() + "-" + shot + ".png"), rgb);
     auto m = std::make_unique<pc::Machine>();
     m->mode = pc::VideoMode::Ega640x350;
     for (std::size_t i = 0; i < rgb.pixels.size(); ++i) m->gfx.pixels[i] = nearest(rgb.pixels[i], palette);
@@ -168,7 +168,7 @@ class SignquizWindow : public ::testing::TestWithParam<int> {
   }
 
   // Waits until the text screen matches `expected` cell by cell.
-  bool wait_for_text(const pc::headless::Rgb& expected, double seconds, const std::string& shot, int* cells_off) {
+  bool wait_for_text(const hosts::headless::Rgb& expected, double seconds, const std::string& shot, int* cells_off) {
     const auto until = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < until) {
       last_text_ = screen(pc::kTextWidthPx, pc::kTextHeightPx);
@@ -176,10 +176,10 @@ class SignquizWindow : public ::testing::TestWithParam<int> {
       if (*cells_off <= 1) break;  // the cursor cell blinks
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    pc::headless::write_png(kShots / (name() + "-" + shot + ".png"), last_text_);
+    hosts::headless::write_png(kShots / (name() + "-" + shot + ".png"), last_text_);
     return *cells_off <= 1;
   }
-  pc::headless::Rgb last_text_;
+  hosts::headless::Rgb last_text_;
 
   static std::uint8_t nearest(std::uint32_t rgb, const std::array<std::uint8_t, 16>& palette) {
     int best = 0, best_d = 1 << 30;
@@ -200,7 +200,8 @@ class SignquizWindow : public ::testing::TestWithParam<int> {
 
   // Text cells (9 × 16) of rows first..last (1-based) whose lit pixels differ in
   // more than a few places.
-  static int differing_cells(const pc::headless::Rgb& a, const pc::headless::Rgb& b, int first = 1, int last = 25) {
+  static int differing_cells(const hosts::headless::Rgb& a, const hosts::headless::Rgb& b, int first = 1,
+                             int last = 25) {
     auto lit = [](std::uint32_t p) { return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 3 * 60; };
     int cells = 0;
     for (int row = first - 1; row < last; ++row)
@@ -251,11 +252,11 @@ bool score_box(const pc::Machine& m) {
 }
 
 // The closing screen as the headless host shows it while it waits for its key.
-pc::headless::Rgb headless_closing_screen(bool data_file) {
+hosts::headless::Rgb headless_closing_screen(bool data_file) {
   std::unique_ptr<Quiz> q = data_file ? std::make_unique<Quiz>() : std::make_unique<Quiz>(Quiz::NoDataFile{});
-  pc::headless::Rgb out;
+  hosts::headless::Rgb out;
   if (data_file) q->keys({kEscape});
-  q->at_input([&out](pc::Machine& m) { out = pc::headless::snapshot_rgb(m, true); });
+  q->at_input([&out](pc::Machine& m) { out = hosts::headless::snapshot_rgb(m, true); });
   q->keys({kSpace});
   q->run();
   return out;
@@ -446,7 +447,7 @@ TEST_P(SignquizWindow, CtrlF12SavesThePictureAsTheWindowShowsIt) {
   // Written whole by the time the title says so.
   const std::optional<e2e::Shot> png = e2e::read_png(saved.string());
   ASSERT_TRUE(png.has_value());
-  const pc::picture::Rect r = pc::picture::picture_rect({win_w_, win_h_});
+  const hosts::picture::Rect r = hosts::picture::picture_rect({win_w_, win_h_});
   ASSERT_EQ(png->width, r.width_px);
   ASSERT_EQ(png->height, r.height_px);
   int differ = 0;
@@ -523,7 +524,7 @@ TEST_P(SignquizWindow, MissingDataFileShowsTheMessageAndEndsWithStatus1) {
   int off = -1;
   EXPECT_TRUE(wait_for_text(headless_closing_screen(false), kSeen, "closing-screen", &off)) << off << " cells differ";
   // What sets it apart from the closing screen after Escape is the message on row 25.
-  const pc::headless::Rgb after_escape = headless_closing_screen(true);
+  const hosts::headless::Rgb after_escape = headless_closing_screen(true);
   EXPECT_LE(differing_cells(last_text_, after_escape, 1, 24), 1);
   EXPECT_GE(differing_cells(last_text_, after_escape, 25, 25), 20);
   key("space");

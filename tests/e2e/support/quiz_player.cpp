@@ -22,7 +22,7 @@ Key typed(char c) {
 const Key kEscape{"Escape", 0x011B};
 
 std::string state_of(const pc::Machine& m, bool started) {
-  using pc::headless::text_row;
+  using hosts::headless::text_row;
   const auto cells = [&m](int col, int row, int width) {
     return text_row(m, row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
   };
@@ -38,7 +38,7 @@ std::string state_of(const pc::Machine& m, bool started) {
   return started ? "" : "title";
 }
 
-std::vector<Stop> play(pc::Machine& m, pc::headless::HeadlessHost& host, const Policy& policy) {
+std::vector<Stop> play(pc::Machine& m, hosts::headless::HeadlessHost& host, const Policy& policy) {
   std::vector<Stop> stops;
   std::string last;
   int looks = 0;
@@ -75,7 +75,7 @@ std::vector<Stop> play(pc::Machine& m, pc::headless::HeadlessHost& host, const P
   host.call(look);
   try {
     pc::run_program(m, host, rulequiz::program_main);
-  } catch (const pc::headless::ScriptExhausted&) {
+  } catch (const hosts::headless::ScriptExhausted&) {
     // The player's last look outlived the program.
   }
   return stops;
@@ -84,7 +84,7 @@ std::vector<Stop> play(pc::Machine& m, pc::headless::HeadlessHost& host, const P
 std::vector<Stop> replay(std::int64_t epoch_s, const std::filesystem::path& dir, const Policy& policy) {
   pc::Machine m;
   m.file_dir = dir;
-  pc::headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.set_start_time(static_cast<double>(epoch_s % 86'400) + 0.25, epoch_s / 86'400);
   return play(m, host, policy);
 }

@@ -48,7 +48,7 @@ struct Stop {
 
 // Plays the program from its entry on `host` (set up by the caller: clock, files
 // in m.file_dir) and returns the stops.
-std::vector<Stop> play(pc::Machine& m, pc::headless::HeadlessHost& host, const Policy& policy);
+std::vector<Stop> play(pc::Machine& m, hosts::headless::HeadlessHost& host, const Policy& policy);
 
 // The same from calendar second `epoch_s` with the screen files of `dir`.
 std::vector<Stop> replay(std::int64_t epoch_s, const std::filesystem::path& dir, const Policy& policy);

@@ -149,4 +149,4 @@ int probe() {
 
 }  // namespace
 
-int main() { return pc::sdl::run_in_window("window probe", probe); }
+int main() { return hosts::window::run_in_window("window probe", probe); }

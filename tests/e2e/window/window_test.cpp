@@ -119,12 +119,12 @@ std::string check_picture(const Shot& shot, const Geometry& g, const Screen& scr
 void save_window_png(const Shot& shot, const Geometry& g, const std::string& name) {
   const std::filesystem::path dir = SHOTS_DIR;
   std::filesystem::create_directories(dir);
-  pc::headless::Rgb img{g.width, g.height, {}};
+  hosts::headless::Rgb img{g.width, g.height, {}};
   img.pixels.reserve(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
   for (int y = g.y; y < g.y + g.height; ++y)
     for (int x = g.x; x < g.x + g.width; ++x)
       img.pixels.push_back(x >= 0 && y >= 0 && x < shot.width && y < shot.height ? shot.at(x, y) : 0);
-  pc::headless::write_png(dir / (name + ".png"), img);
+  hosts::headless::write_png(dir / (name + ".png"), img);
 }
 
 // What the probe says, line by line, every line read kept.

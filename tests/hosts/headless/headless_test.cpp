@@ -15,9 +15,9 @@ using namespace pc;
 
 TEST(HeadlessHost, BusyClockLoopAdvancesVirtualTimeATickAtATime) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::uint64_t polls = 0;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     const std::uint32_t start = bios_tick_count();
     while (bios_tick_count() < start + 100) ++polls;
     return 0;
@@ -30,11 +30,11 @@ TEST(HeadlessHost, BusyClockLoopAdvancesVirtualTimeATickAtATime) {
 
 TEST(HeadlessHost, KeysArriveWhenTheProgramWaitsForInput) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.key(0x011B).key_at(50, 0x1C0D);
   std::vector<std::uint16_t> keys;
   std::vector<std::int64_t> at;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     for (int i = 0; i < 2; ++i) {
       keys.push_back(bios_read_key());
       at.push_back(host.elapsed_ticks());
@@ -48,11 +48,11 @@ TEST(HeadlessHost, KeysArriveWhenTheProgramWaitsForInput) {
 
 TEST(HeadlessHost, ACountOfTicksAfterAnInputPollIsNoWaitForInput) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.key(0x0231);
   int keys_during_pause = -1;
   std::int64_t read_at = -1;
-  headless::run_body(m, host, [&] {
+  hosts::headless::run_body(m, host, [&] {
     (void)read_port_60();  // as a held-key check does, just before a pause
     const std::uint32_t start = bios_tick_count();
     while (bios_tick_count() < start + 18) {
@@ -68,27 +68,27 @@ TEST(HeadlessHost, ACountOfTicksAfterAnInputPollIsNoWaitForInput) {
 
 TEST(HeadlessHost, AScriptThatRunsOutWhileTheProgramWaitsIsAnError) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.key(0x3920);
-  EXPECT_THROW(headless::run_body(m, host,
-                                  [] {
-                                    bios_read_key();
-                                    bios_read_key();
-                                    return 0;
-                                  }),
-               headless::ScriptExhausted);
+  EXPECT_THROW(hosts::headless::run_body(m, host,
+                                         [] {
+                                           bios_read_key();
+                                           bios_read_key();
+                                           return 0;
+                                         }),
+               hosts::headless::ScriptExhausted);
 }
 
 TEST(HeadlessHost, ARunawayClockLoopIsStoppedByTheIdleLimit) {
   Machine m;
-  headless::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   host.set_idle_limit_ticks(500);
-  EXPECT_THROW(headless::run_body(m, host,
-                                  [] {
-                                    for (;;) bios_tick_count();
-                                    return 0;
-                                  }),
-               headless::ScriptExhausted);
+  EXPECT_THROW(hosts::headless::run_body(m, host,
+                                         [] {
+                                           for (;;) bios_tick_count();
+                                           return 0;
+                                         }),
+               hosts::headless::ScriptExhausted);
 }
 
 // A limit beyond what nanoseconds of virtual time can hold stops nothing; one
@@ -106,17 +106,17 @@ TEST(HeadlessHost, TheIdleLimitHoldsForEveryNumberOfTicks) {
   };
   for (const Case& c : cases) {
     Machine m;
-    headless::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     host.set_idle_limit_ticks(c.limit);
     bool stopped = false;
     try {
-      headless::run_body(m, host, [] {
+      hosts::headless::run_body(m, host, [] {
         const std::uint32_t start = bios_tick_count();
         while (bios_tick_count() < start + 100) {
         }
         return 0;
       });
-    } catch (const headless::ScriptExhausted&) {
+    } catch (const hosts::headless::ScriptExhausted&) {
       stopped = true;
     }
     EXPECT_EQ(stopped, c.stopped) << c.limit;
@@ -125,16 +125,16 @@ TEST(HeadlessHost, TheIdleLimitHoldsForEveryNumberOfTicks) {
 
 TEST(HeadlessHost, PresentsOnlyWhenThePictureChanged) {
   Machine m;
-  headless::HeadlessHost host;
-  headless::run_body(m, host, [&] {
+  hosts::headless::HeadlessHost host;
+  hosts::headless::run_body(m, host, [&] {
     const std::uint32_t start = bios_tick_count();
     while (bios_tick_count() < start + 20) {
     }
     return 0;
   });
   const std::uint64_t idle_presents = host.presents();
-  headless::HeadlessHost host2;
-  headless::run_body(m, host2, [&] {
+  hosts::headless::HeadlessHost host2;
+  hosts::headless::run_body(m, host2, [&] {
     const std::uint32_t start = bios_tick_count();
     std::uint32_t last = start;
     while (last < start + 20) {
@@ -156,7 +156,7 @@ namespace {
 
 // What the machine says of each wait: whether the program has read the clock
 // since it last saw something new.
-class ClockWatch : public pc::headless::HeadlessHost {
+class ClockWatch : public hosts::headless::HeadlessHost {
  public:
   void wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool input_wanted) override {
     watched.push_back(m.clock_watched());
@@ -171,7 +171,7 @@ TEST(ClockWatched, OnlyAProgramThatReadsTheClockWatchesIt) {
     pc::Machine m;
     ClockWatch host;
     host.key_at(20, 0x011B);
-    pc::headless::run_body(m, host, [] { return pc::bios_read_key() == 0x011B ? 0 : 1; });
+    hosts::headless::run_body(m, host, [] { return pc::bios_read_key() == 0x011B ? 0 : 1; });
     ASSERT_FALSE(host.watched.empty());
     for (bool w : host.watched) EXPECT_FALSE(w);
   }
@@ -179,7 +179,7 @@ TEST(ClockWatched, OnlyAProgramThatReadsTheClockWatchesIt) {
     // A pause counted in ticks: every wait is watched.
     pc::Machine m;
     ClockWatch host;
-    pc::headless::run_body(m, host, [] {
+    hosts::headless::run_body(m, host, [] {
       const std::uint32_t start = pc::bios_tick_count();
       while (pc::bios_tick_count() < start + 5) {
       }
@@ -193,7 +193,7 @@ TEST(ClockWatched, OnlyAProgramThatReadsTheClockWatchesIt) {
     pc::Machine m;
     ClockWatch host;
     host.key_at(10, 0x1C0D);
-    pc::headless::run_body(m, host, [] {
+    hosts::headless::run_body(m, host, [] {
       const std::uint32_t start = pc::bios_tick_count();
       while (pc::bios_tick_count() < start + 100)
         if (pc::bios_key_ready()) return 0;

@@ -19,7 +19,7 @@ class PageKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(PageKeys, AreThePcKeysTheWindowGives) {
   const KeyCase& c = GetParam();
-  EXPECT_EQ(pc::browser::set1_key(c.code, c.key), c.want);
+  EXPECT_EQ(hosts::page::set1_key(c.code, c.key), c.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageKeys,

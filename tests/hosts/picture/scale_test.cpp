@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace pc::picture {
+namespace hosts::picture {
 namespace {
 
 struct Image {
@@ -431,4 +431,4 @@ TEST(ScaleChanged, TapsWithoutTheirIndexesScaleTheSame) {
 }
 
 }  // namespace
-}  // namespace pc::picture
+}  // namespace hosts::picture

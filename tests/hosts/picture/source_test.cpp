@@ -12,23 +12,23 @@
 
 #include "pc/render.h"
 
-namespace pc::picture {
+namespace hosts::picture {
 namespace {
 
 struct Fixture {
-  Machine m;
+  pc::Machine m;
   Source source;
   Fixture() {
-    m.mode = VideoMode::Ega640x350;
+    m.mode = pc::VideoMode::Ega640x350;
     for (std::size_t i = 0; i < m.gfx.pixels.size(); ++i) m.gfx.pixels[i] = static_cast<std::uint8_t>((i * 7) % 16);
     m.picture_changed();
-    source.update(m, HostTime{}, false);
+    source.update(m, pc::HostTime{}, false);
   }
   // Entries [left, right) of row y changed to another colour, the row marked
   // whole or, `by_columns`, those columns of it.
   void change(int y, int left, int right, bool by_columns = false) {
     for (int x = left; x < right; ++x) {
-      std::uint8_t& e = m.gfx.pixels[static_cast<std::size_t>(y * kScreenWidthPx + x)];
+      std::uint8_t& e = m.gfx.pixels[static_cast<std::size_t>(y * pc::kScreenWidthPx + x)];
       e = static_cast<std::uint8_t>((e + 1) % 16);
     }
     if (by_columns)
@@ -58,7 +58,7 @@ TEST(SourceGraphics, ABandsChangedColumnsRunFromTheFirstDifferenceToTheLast) {
     for (const Case& c : cases) {
       Fixture f;
       for (const auto& [left, right] : c.runs) f.change(c.y, left, right, by_columns);
-      f.source.update(f.m, HostTime{}, false);
+      f.source.update(f.m, pc::HostTime{}, false);
       const std::vector<Band>& bands = f.source.bands();
       for (std::size_t i = 0; i < bands.size(); ++i) {
         const Band& b = bands[i];
@@ -71,8 +71,8 @@ TEST(SourceGraphics, ABandsChangedColumnsRunFromTheFirstDifferenceToTheLast) {
           EXPECT_GE(b.left, b.right) << c.what << ": band " << i << " changed";
         }
       }
-      std::vector<std::uint32_t> whole(static_cast<std::size_t>(kScreenWidthPx * kScreenHeightPx));
-      render_graphics(f.m, whole.data());
+      std::vector<std::uint32_t> whole(static_cast<std::size_t>(pc::kScreenWidthPx * pc::kScreenHeightPx));
+      pc::render_graphics(f.m, whole.data());
       EXPECT_TRUE(std::ranges::equal(f.source.pixels(), whole)) << c.what;
     }
 }
@@ -80,11 +80,11 @@ TEST(SourceGraphics, ABandsChangedColumnsRunFromTheFirstDifferenceToTheLast) {
 TEST(SourceGraphics, ARowWrittenWithWhatItHeldIsNoChange) {
   Fixture f;
   f.m.graphics_rows_changed(40, 60);
-  f.source.update(f.m, HostTime{}, false);
+  f.source.update(f.m, pc::HostTime{}, false);
   for (const Band& b : f.source.bands()) EXPECT_GE(b.left, b.right);
   // Changed again later: only the new change is found.
   f.change(41, 300, 310);
-  f.source.update(f.m, HostTime{}, false);
+  f.source.update(f.m, pc::HostTime{}, false);
   EXPECT_EQ(f.source.bands()[2].left, 300);
   EXPECT_EQ(f.source.bands()[2].right, 310);
 }
@@ -105,7 +105,7 @@ TEST(SourceGraphics, EachRowsChangedColumnsAreItsOwn) {
   for (const bool by_columns : {false, true})
     for (const auto& changes : runs) {
       Fixture f;
-      std::vector<Span> want(kScreenHeightPx);
+      std::vector<Span> want(pc::kScreenHeightPx);
       Span rows{};
       for (const Run& r : changes) {
         f.change(r.y, r.left, r.right, by_columns);
@@ -113,10 +113,10 @@ TEST(SourceGraphics, EachRowsChangedColumnsAreItsOwn) {
         w = w.empty() ? Span{r.left, r.right} : Span{std::min(w.first, r.left), std::max(w.last, r.right)};
         rows = rows.empty() ? Span{r.y, r.y + 1} : Span{std::min(rows.first, r.y), std::max(rows.last, r.y + 1)};
       }
-      f.source.update(f.m, HostTime{}, false);
+      f.source.update(f.m, pc::HostTime{}, false);
       EXPECT_EQ(f.source.changed_rows(), rows) << changes.front().y;
       EXPECT_TRUE(std::ranges::equal(f.source.row_changes(), want)) << changes.front().y;
-      f.source.update(f.m, HostTime{}, false);
+      f.source.update(f.m, pc::HostTime{}, false);
       EXPECT_TRUE(f.source.changed_rows().empty()) << changes.front().y;
       EXPECT_TRUE(std::ranges::all_of(f.source.row_changes(), [](const Span& r) { return r.empty(); }))
           << changes.front().y;
@@ -124,9 +124,9 @@ TEST(SourceGraphics, EachRowsChangedColumnsAreItsOwn) {
 }
 
 // Each band changed whole, and the pixels those of the screen drawn afresh.
-testing::AssertionResult drawn_whole(const Source& source, const Machine& m) {
-  const bool text = m.mode != VideoMode::Ega640x350;
-  const int w = text ? kTextWidthPx : kScreenWidthPx, h = text ? kTextHeightPx : kScreenHeightPx;
+testing::AssertionResult drawn_whole(const Source& source, const pc::Machine& m) {
+  const bool text = m.mode != pc::VideoMode::Ega640x350;
+  const int w = text ? pc::kTextWidthPx : pc::kScreenWidthPx, h = text ? pc::kTextHeightPx : pc::kScreenHeightPx;
   for (const Band& b : source.bands())
     if (b.left != 0 || b.right != w) return testing::AssertionFailure() << "a band not changed whole";
   if (source.changed_rows() != Span{0, h}) return testing::AssertionFailure() << "not every row changed";
@@ -134,9 +134,9 @@ testing::AssertionResult drawn_whole(const Source& source, const Machine& m) {
     if (r != Span{0, w}) return testing::AssertionFailure() << "a row not changed whole";
   std::vector<std::uint32_t> whole(static_cast<std::size_t>(w * h));
   if (text)
-    render_text(m, whole.data(), blink_phase(0).chars_on, blink_phase(0).cursor_on);
+    pc::render_text(m, whole.data(), blink_phase(0).chars_on, blink_phase(0).cursor_on);
   else
-    render_graphics(m, whole.data());
+    pc::render_graphics(m, whole.data());
   if (!std::ranges::equal(source.pixels(), whole)) return testing::AssertionFailure() << "pixels unlike the screen";
   return testing::AssertionSuccess();
 }
@@ -146,21 +146,21 @@ testing::AssertionResult drawn_whole(const Source& source, const Machine& m) {
 TEST(SourceModes, ANewModeOrPaletteRedrawsEverything) {
   Fixture f;
   EXPECT_TRUE(drawn_whole(f.source, f.m)) << "the first picture";
-  f.m.mode = VideoMode::Text80x25;
+  f.m.mode = pc::VideoMode::Text80x25;
   // Characters on the first rows; the rest hold zeros, as a screen never
   // drawn before does, and must be drawn all the same.
   for (std::size_t i = 0; i < f.m.text.cells.size(); ++i)
     f.m.text.cells[i] =
-        i >= 10 * kTextCols * 2 ? 0 : static_cast<std::uint8_t>(i % 2 == 0 ? 'A' + i % 26 : 0x17 + i % 5);
-  f.source.update(f.m, HostTime{}, false);
+        i >= 10 * pc::kTextCols * 2 ? 0 : static_cast<std::uint8_t>(i % 2 == 0 ? 'A' + i % 26 : 0x17 + i % 5);
+  f.source.update(f.m, pc::HostTime{}, false);
   EXPECT_TRUE(drawn_whole(f.source, f.m)) << "into text";
-  f.m.mode = VideoMode::Ega640x350;
-  f.source.update(f.m, HostTime{}, false);
+  f.m.mode = pc::VideoMode::Ega640x350;
+  f.source.update(f.m, pc::HostTime{}, false);
   EXPECT_TRUE(drawn_whole(f.source, f.m)) << "back into graphics";
   f.m.gfx.palette.colors[3] = 0x3F;
-  f.source.update(f.m, HostTime{}, false);
+  f.source.update(f.m, pc::HostTime{}, false);
   EXPECT_TRUE(drawn_whole(f.source, f.m)) << "a palette entry changed";
 }
 
 }  // namespace
-}  // namespace pc::picture
+}  // namespace hosts::picture

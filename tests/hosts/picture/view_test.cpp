@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-namespace pc::picture {
+namespace hosts::picture {
 namespace {
 
 constexpr Size kGraphics{640, 350};
@@ -144,4 +144,4 @@ TEST(Blink, CharactersEveryFourTicksCursorEveryTwo) {
 }
 
 }  // namespace
-}  // namespace pc::picture
+}  // namespace hosts::picture

@@ -10,7 +10,7 @@
 
 namespace {
 
-using pc::hosts::DefaultForAWhile;
+using hosts::process::DefaultForAWhile;
 
 constexpr const char* kName = "QUIZ_TEST_DEFAULT_FOR_A_WHILE";
 

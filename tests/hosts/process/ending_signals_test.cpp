@@ -19,8 +19,8 @@
 
 namespace {
 
-using pc::hosts::ending_signals;
-using pc::hosts::EndingSignals;
+using hosts::process::ending_signals;
+using hosts::process::EndingSignals;
 
 bool handled_by(int sig, void (*handler)(int)) {
   struct sigaction now {};

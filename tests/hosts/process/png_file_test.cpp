@@ -21,8 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using pc::hosts::NewFile;
-using pc::hosts::write_new_rgb_png;
+using hosts::process::NewFile;
+using hosts::process::write_new_rgb_png;
 
 const std::vector<std::uint32_t> kPicture(64 * 48, 0x1E90FF);
 
@@ -133,7 +133,7 @@ TEST(NewPngDeathTest, TheFileSizeLimitFailsTheSaveAndEndsNothing) {
   EXPECT_EXIT(
       {
         ::signal(SIGXFSZ, SIG_DFL);
-        pc::hosts::EndingSignals ending;
+        hosts::process::EndingSignals ending;
         rlimit was{};
         ::getrlimit(RLIMIT_FSIZE, &was);
         rlimit limit = was;
@@ -142,9 +142,9 @@ TEST(NewPngDeathTest, TheFileSizeLimitFailsTheSaveAndEndsNothing) {
         const NewFile got = save({scratch / "pictures"});
         ::setrlimit(RLIMIT_FSIZE, &was);
         if (got.error != "File too large") ::_exit(1);
-        if (pc::hosts::EndingSignals::pending() != 0) ::_exit(2);
+        if (hosts::process::EndingSignals::pending() != 0) ::_exit(2);
         ::kill(::getpid(), SIGXFSZ);
-        if (pc::hosts::EndingSignals::pending() != SIGXFSZ) ::_exit(3);
+        if (hosts::process::EndingSignals::pending() != SIGXFSZ) ::_exit(3);
         ::_exit(0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -6,7 +6,7 @@
 
 namespace {
 
-using pc::hosts::printable;
+using hosts::process::printable;
 
 struct Case {
   const char* name;
@@ -57,7 +57,7 @@ TEST(Escaped, TellsEveryByteThatIsNotAPrintableCharacter) {
       {"a\xe2\x82", "a\\xE2\\x82"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(pc::hosts::escaped(c.in), c.out) << c.out;
+  for (const auto& c : cases) EXPECT_EQ(hosts::process::escaped(c.in), c.out) << c.out;
 }
 
 }  // namespace

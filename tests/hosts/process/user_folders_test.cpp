@@ -25,9 +25,9 @@ TEST(ScreenshotName, NamesTheProgramAndTheTimeThenCounts) {
   t.tm_hour = 3;
   t.tm_min = 4;
   t.tm_sec = 5;
-  EXPECT_EQ(pc::hosts::screenshot_name("rulequiz", t, 1), "rulequiz-2026-01-02-030405.png");
-  EXPECT_EQ(pc::hosts::screenshot_name("rulequiz", t, 2), "rulequiz-2026-01-02-030405-2.png");
-  EXPECT_EQ(pc::hosts::screenshot_name("signquiz", t, 17), "signquiz-2026-01-02-030405-17.png");
+  EXPECT_EQ(hosts::process::screenshot_name("rulequiz", t, 1), "rulequiz-2026-01-02-030405.png");
+  EXPECT_EQ(hosts::process::screenshot_name("rulequiz", t, 2), "rulequiz-2026-01-02-030405-2.png");
+  EXPECT_EQ(hosts::process::screenshot_name("signquiz", t, 17), "signquiz-2026-01-02-030405-17.png");
 }
 
 TEST(ScreenshotFolders, ArePicturesThenHomeThenHereEachOnce) {
@@ -39,7 +39,7 @@ TEST(ScreenshotFolders, ArePicturesThenHomeThenHereEachOnce) {
   const auto env = [&](const char* name) -> const char* {
     return std::string_view(name) == "HOME" ? home.c_str() : nullptr;
   };
-  const std::vector<fs::path> got = pc::hosts::screenshot_folders(env);
+  const std::vector<fs::path> got = hosts::process::screenshot_folders(env);
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0], scratch / "Pictures");
   EXPECT_EQ(got[1], scratch.path());
@@ -73,7 +73,7 @@ TEST_P(PicturesFolder, IsWhatUserDirsSaysWhenItExists) {
     return nullptr;
   };
   const fs::path want = c.want.front() == '/' ? fs::path(c.want) : c.want == "." ? home : home / c.want;
-  EXPECT_EQ(pc::hosts::pictures_folder(env), want);
+  EXPECT_EQ(hosts::process::pictures_folder(env), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +122,7 @@ TEST(PicturesFolder, RunsNoHelperProgram) {
   const char* before = std::getenv("PATH");
   const std::string saved = before ? before : "";
   ::setenv("PATH", path.c_str(), 1);
-  const fs::path got = pc::hosts::pictures_folder(env);
+  const fs::path got = hosts::process::pictures_folder(env);
   ::setenv("PATH", saved.c_str(), 1);
   EXPECT_FALSE(fs::exists(marker)) << "a helper program was run";
   EXPECT_EQ(got, scratch.path());
@@ -159,7 +159,7 @@ TEST(PicturesFolder, AUserDirsThatIsNoSmallRegularFileIsPassedOver) {
       if (std::string_view(name) == "XDG_PICTURES_DIR") return env_s.c_str();
       return nullptr;
     };
-    EXPECT_EQ(pc::hosts::pictures_folder(env), scratch / "elsewhere") << c.what;
+    EXPECT_EQ(hosts::process::pictures_folder(env), scratch / "elsewhere") << c.what;
   }
   // At 64 KiB it is still read.
   const tests::ScratchFolder scratch("pictures-longest");
@@ -172,5 +172,5 @@ TEST(PicturesFolder, AUserDirsThatIsNoSmallRegularFileIsPassedOver) {
   const auto env = [&](const char* name) -> const char* {
     return std::string_view(name) == "HOME" ? home_s.c_str() : nullptr;
   };
-  EXPECT_EQ(pc::hosts::pictures_folder(env), home / "Pictures");
+  EXPECT_EQ(hosts::process::pictures_folder(env), home / "Pictures");
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using pc::hosts::monotonic_deadline;
+using hosts::process::monotonic_deadline;
 
 constexpr std::int64_t kTickNs = (65'536LL * 1'000'000'000 + 1'193'181) / 1'193'182;  // rounded up
 
@@ -26,9 +26,9 @@ TEST(MonotonicDeadline, KeepsTheDistanceWithinOneTick) {
 }
 
 TEST(MonotonicClock, NeverGoesBack) {
-  std::int64_t last = pc::hosts::monotonic_ns();
+  std::int64_t last = hosts::process::monotonic_ns();
   for (int i = 0; i < 1000; ++i) {
-    const std::int64_t now = pc::hosts::monotonic_ns();
+    const std::int64_t now = hosts::process::monotonic_ns();
     EXPECT_GE(now, last);
     last = now;
   }

@@ -11,8 +11,8 @@
 
 namespace {
 
-using pc::term::append_glyph_utf8;
-using pc::term::cp437_to_unicode;
+using hosts::terminal::append_glyph_utf8;
+using hosts::terminal::cp437_to_unicode;
 
 // Decodes one UTF-8 character; -1 when the bytes are not exactly one.
 long decode_one(const std::string& s) {
@@ -58,7 +58,7 @@ TEST(Cp437, EveryCodeIsOnePrintableCharacterOfItsOwn) {
     std::string bytes;
     append_glyph_utf8(static_cast<std::uint8_t>(code), bytes);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(static_cast<int>(bytes.size()), pc::term::glyph_utf8_length(static_cast<std::uint8_t>(code)));
+    EXPECT_EQ(static_cast<int>(bytes.size()), hosts::terminal::glyph_utf8_length(static_cast<std::uint8_t>(code)));
     for (const char b : bytes) EXPECT_GE(static_cast<unsigned char>(b), 0x20) << std::hex << code;
     const long cp = decode_one(bytes);
     EXPECT_EQ(cp, static_cast<long>(cp437_to_unicode(static_cast<std::uint8_t>(code)))) << std::hex << code;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using pc::term::InputEvent;
-using pc::term::KeyParser;
+using hosts::terminal::InputEvent;
+using hosts::terminal::KeyParser;
 
 // ESC O with a run of digits longer than any number: the modifier count once
 // overflowed. The keys around it still come through.

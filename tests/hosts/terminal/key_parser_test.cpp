@@ -8,9 +8,9 @@
 
 namespace {
 
-using pc::term::InputEvent;
-using pc::term::KeyParser;
-using pc::term::PcKey;
+using hosts::terminal::InputEvent;
+using hosts::terminal::KeyParser;
+using hosts::terminal::PcKey;
 
 // A key stroke: scan code for port 60h, key word for the BIOS buffer.
 PcKey k(std::uint8_t scan, std::uint16_t word) { return PcKey{scan, word}; }

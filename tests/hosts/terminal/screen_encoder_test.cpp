@@ -11,11 +11,11 @@
 
 namespace {
 
+using hosts::terminal::ColorMode;
+using hosts::terminal::CursorView;
+using hosts::terminal::ScreenEncoder;
 using pc::kTextCols;
 using pc::kTextRows;
-using pc::term::ColorMode;
-using pc::term::CursorView;
-using pc::term::ScreenEncoder;
 
 using Cells = std::array<std::uint8_t, pc::kTextScreenBytes>;
 

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-namespace pc::sdl {
+namespace hosts::window {
 namespace {
 
-constexpr ShiftState kShift{true, false, false, false, false};
+constexpr pc::ShiftState kShift{true, false, false, false, false};
 
 TEST(Set1Key, ScanCodesOfTheProgramsKeys) {
   // The codes the programs tell keys apart by.
   const struct {
     SDL_Scancode scancode;
     SDL_Keycode keycode;
-    Set1Key key;
+    pc::Set1Key key;
   } cases[] = {
       {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, {1, false}},
       {SDL_SCANCODE_1, SDLK_1, {2, false}},
@@ -40,27 +40,27 @@ TEST(Set1Key, ScanCodesOfTheProgramsKeys) {
 
 TEST(Set1Key, LettersFollowTheLayoutOtherKeysTheirPlace) {
   // German QWERTZ: the key where a US keyboard has Z is labelled Y, and gives Y.
-  EXPECT_EQ(set1_key(SDL_SCANCODE_Z, SDLK_y), (Set1Key{0x15, false}));
-  EXPECT_EQ(set1_key(SDL_SCANCODE_Y, SDLK_z), (Set1Key{0x2C, false}));
+  EXPECT_EQ(set1_key(SDL_SCANCODE_Z, SDLK_y), (pc::Set1Key{0x15, false}));
+  EXPECT_EQ(set1_key(SDL_SCANCODE_Y, SDLK_z), (pc::Set1Key{0x2C, false}));
   EXPECT_EQ(bios_key_word(set1_key(SDL_SCANCODE_Z, SDLK_y), kShift), 0x1559);
   // French AZERTY: A and Q swap, M sits where the US semicolon is.
-  EXPECT_EQ(set1_key(SDL_SCANCODE_Q, SDLK_a), (Set1Key{0x1E, false}));
-  EXPECT_EQ(set1_key(SDL_SCANCODE_SEMICOLON, SDLK_m), (Set1Key{0x32, false}));
+  EXPECT_EQ(set1_key(SDL_SCANCODE_Q, SDLK_a), (pc::Set1Key{0x1E, false}));
+  EXPECT_EQ(set1_key(SDL_SCANCODE_SEMICOLON, SDLK_m), (pc::Set1Key{0x32, false}));
   // ...and its digit row gives symbols unshifted, but the keys are still 1..5.
-  EXPECT_EQ(set1_key(SDL_SCANCODE_1, SDLK_AMPERSAND), (Set1Key{0x02, false}));
+  EXPECT_EQ(set1_key(SDL_SCANCODE_1, SDLK_AMPERSAND), (pc::Set1Key{0x02, false}));
   EXPECT_EQ(bios_key_word(set1_key(SDL_SCANCODE_1, SDLK_AMPERSAND), {}), 0x0231);
   // A key that is no letter in the user's layout goes by its place.
-  EXPECT_EQ(set1_key(SDL_SCANCODE_M, SDLK_COMMA), (Set1Key{0x32, false}));
+  EXPECT_EQ(set1_key(SDL_SCANCODE_M, SDLK_COMMA), (pc::Set1Key{0x32, false}));
 }
 
 TEST(ShiftState, FromSdlsModifiersAndLocks) {
-  const ShiftState s = shift_state(KMOD_RSHIFT | KMOD_LALT | KMOD_CAPS);
+  const pc::ShiftState s = shift_state(KMOD_RSHIFT | KMOD_LALT | KMOD_CAPS);
   EXPECT_TRUE(s.shift);
   EXPECT_FALSE(s.ctrl);
   EXPECT_TRUE(s.alt);
   EXPECT_TRUE(s.caps_lock);
   EXPECT_FALSE(s.num_lock);
-  const ShiftState t = shift_state(KMOD_RCTRL | KMOD_NUM);
+  const pc::ShiftState t = shift_state(KMOD_RCTRL | KMOD_NUM);
   EXPECT_TRUE(t.ctrl);
   EXPECT_TRUE(t.num_lock);
   EXPECT_FALSE(t.shift || t.alt || t.caps_lock);
@@ -77,4 +77,4 @@ TEST(HostKeys, AltEnterAndF11AreTheHostsOthersAreNot) {
 }
 
 }  // namespace
-}  // namespace pc::sdl
+}  // namespace hosts::window
