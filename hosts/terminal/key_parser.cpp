@@ -415,11 +415,11 @@ Parsed skip_utf8(std::string_view b, std::size_t start, bool at_end) {
   return dropped(i);
 }
 
-}  // namespace
-
 // ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
 // string that runs to BEL or ST.
 bool opens_string(std::uint8_t d) { return d == ']' || d == 'P' || d == '_' || d == '^' || d == 'X'; }
+
+}  // namespace
 
 std::size_t KeyParser::parse_one(std::vector<InputEvent>& out, bool at_end) {
   const std::string_view b = pending_;

@@ -54,8 +54,8 @@ struct InputEvent {
   PcKey key{};
   // KeyboardProtocolReply: the protocol's flags the terminal has on.
   std::uint32_t flags = 0;
-  // The terminal's bytes for this event (given back to the shell when the
-  // program leaves a key unread).
+  // The terminal's bytes for this event: where a terminal reports no repeats,
+  // the host knows a held key's by them.
   std::string bytes;
   bool operator==(const InputEvent&) const = default;
 };

@@ -127,8 +127,6 @@ bool write_fully(int fd, const char* data, std::size_t size, std::int64_t deadli
   return true;
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only. The modes go back first,
-// since they matter most and need no room in the output.
 // Async-signal-safe, as leave_terminal. False when the terminal did not take it.
 bool write_leave_sequence() {
   const std::int64_t deadline = monotonic_ns() + kRestoreWaitNs;
@@ -143,6 +141,8 @@ void write_enter_sequence() {
   if (g_shared.full_reports != 0) write_fully(g_shared.out, kFullReportsOn, sizeof kFullReportsOn - 1, deadline);
 }
 
+// Async-signal-safe: write(2) and tcsetattr(3) only. The modes go back first,
+// since they matter most and need no room in the output.
 void leave_terminal() {
   if (g_shared.active == 0) return;
   g_shared.active = 0;
@@ -743,14 +743,17 @@ int run_in_terminal(int (*entry)(), const hosts::process::StartOptions& options)
                    host.reason().c_str());
     return ending.end(1);
   }
+  // The terminal is restored however the program ends, and before a signal
+  // that ended it ends the process.
   int status = 1;
-  try {
+  {
+    struct Closer {
+      TerminalHost& host;
+      pc::Machine& m;
+      ~Closer() { host.close(m); }
+    } closer{host, m};
     status = pc::run_program(m, host, entry);
-  } catch (...) {
-    host.close(m);
-    throw;
   }
-  host.close(m);
   return ending.end(status);
 }
 
