@@ -49,6 +49,24 @@ if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.27)
 else()
   set(web_stack -sSTACK_SIZE=5242880)
 endif()
+# A wait unwinds the program's stack to the page and winds it up again, and
+# asyncify instruments every function that might be on that stack, which costs
+# each of them code. It cannot tell where an indirect call goes, so it takes
+# every function that makes one, or a call the exceptions route through
+# JavaScript, and each of their callers, as one that might wait. None of these
+# ever waits: the allocator (its new handler), the standard library, the C
+# library's formatted output, the runtime's type matching, the machine's
+# accessor and error line, the picture's scaling and the page's drawing (which
+# run between waits), and the screen's text (which the page reads while the
+# program waits). A name that matches nothing draws a warning, hence the
+# lists per program.
+set(web_never_wait "operator new*" "std::*" "void std::*" "__cxxabiv1::*" __dynamic_cast __cxa_can_catch
+  __cxa_is_pointer_type fwrite fputs fflush __fwritex printf_core pop_arg out pad fmt_fp "pc::machine()"
+  "pc::report_error*" "pc::Host::error_line*" "hosts::picture::*"
+  "hosts::page::(anonymous namespace)::PageHost::paint*" "hosts::page::(anonymous namespace)::PageHost::put*"
+  quiz_screen_text "pc::(anonymous namespace)::text_mode_lines*" "pc::(anonymous namespace)::graphics_lines*")
+set(web_never_wait_signquiz ${web_never_wait} snprintf)
+set(web_never_wait_rulequiz ${web_never_wait})
 foreach(program signquiz rulequiz)
   set(data_paths)
   foreach(file ${web_data_${program}})
@@ -64,7 +82,12 @@ foreach(program signquiz rulequiz)
     RUNTIME_OUTPUT_DIRECTORY ${QUIZ_SITE_DIR})
   # No file system: the data files are in the program's memory, its messages
   # go to the page's console.
-  target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 ${web_stack} -sENVIRONMENT=web
+  # One name a line, as emscripten reads a list from a file.
+  list(JOIN web_never_wait_${program} "\n" never_wait)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${program}_never_wait.txt CONTENT "${never_wait}\n" @ONLY)
+  set_property(TARGET ${program}_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/${program}_never_wait.txt)
+  target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+    -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/${program}_never_wait.txt ${web_stack} -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen,_quiz_screen_text,_quiz_screen_writes"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   # The program's page, from the one template, with the page's script in it.
