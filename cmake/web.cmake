@@ -80,14 +80,15 @@ foreach(program signquiz rulequiz)
   target_link_libraries(${program}_web PRIVATE ${program}_lib host_page)
   set_target_properties(${program}_web PROPERTIES OUTPUT_NAME ${program} SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${QUIZ_SITE_DIR})
-  # No file system: the data files are in the program's memory, its messages
-  # go to the page's console.
   # One name a line, as emscripten reads a list from a file.
   list(JOIN web_never_wait_${program} "\n" never_wait)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${program}_never_wait.txt CONTENT "${never_wait}\n" @ONLY)
   set_property(TARGET ${program}_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/${program}_never_wait.txt)
+  # No file system: the data files are in the program's memory, its messages
+  # go to the page's console. The small allocator: its code is smaller, and
+  # the programs' few allocations need nothing more.
   target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
-    -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/${program}_never_wait.txt ${web_stack} -sENVIRONMENT=web
+    -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/${program}_never_wait.txt ${web_stack} -sENVIRONMENT=web -sMALLOC=emmalloc
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen,_quiz_screen_text,_quiz_screen_writes"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   # The program's page, from the one template, with the page's script in it.
