@@ -1,6 +1,6 @@
 // quizshots <data folder> <out folder>
 // The pictures a software centre shows of the quizzes, taken from the programs
-// themselves: each runs on the headless host from a script of keys, and at the
+// themselves: each runs on the headless host from a script of input, and at the
 // moments named its screen goes through the window's sharp scaler into a 4:3
 // picture, written as <out>/<program>-<moment>.png:
 //   signquiz-menu, signquiz-question, signquiz-score
@@ -68,22 +68,22 @@ std::string cells(const pc::Machine& m, int col, int row, int width) {
   return hosts::headless::text_row(m, row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
 }
 
-// The sign quiz by the keyboard, the grid test: the control menu; the first
-// question; 20 answers, all right but three, by the cursor keys; the score box;
-// Escape and a key end it.
+// The sign quiz by the mouse, the grid test: the control menu; the first
+// question with the pointer come to rest beside the sign asked, its tip on the
+// sign's frame; 20 answers, all right but three, each a click inside the sign
+// chosen; the score box; Escape and a key end it.
 void sign_quiz(const fs::path& data, Shots& shots) {
   pc::Machine m;
   m.file_dir = data;
   HeadlessHost host;
-  const std::uint16_t f1 = key_word(pc::scan::kF1), f2 = key_word(pc::scan::kF2), space = key_word(pc::scan::kSpace),
-                      enter = key_word(pc::scan::kEnter), escape = key_word(pc::scan::kEscape),
-                      right = key_word(pc::scan::kRight, true), down = key_word(pc::scan::kDown, true);
+  const std::uint16_t f1 = key_word(pc::scan::kF1), space = key_word(pc::scan::kSpace),
+                      escape = key_word(pc::scan::kEscape);
   host.call([&](pc::Machine& at) { shots.take(at, "signquiz-menu"); });
-  host.key(f2).key(f1).key(space);
-  host.call([&](pc::Machine& at) { shots.take(at, "signquiz-question"); });
-  // Each answer from the question as it stands: the grid's cells are 63 pixels
-  // apart from x = 32 and 44 apart from y = 22, ten to a row, and the right one is
-  // the sign asked; the cursor keys wrap.
+  // Mouse control, then the grid; a click closes the instructions.
+  host.key(f1).key(f1).click();
+  // The grid's cells are 63 pixels apart from x = 6 and 44 apart from y = 1, ten
+  // to a row; (26, 21) from a cell's corner is inside its sign, (42, 30) on the
+  // lower right of its frame. The right answer is the sign asked.
   std::function<void(int)> answer = [&](int question) {
     host.call([&, question](pc::Machine&) {
       if (question == 20) {
@@ -93,10 +93,12 @@ void sign_quiz(const fs::path& data, Shots& shots) {
       }
       const signquiz::ProgramState& s = signquiz::state();
       const int target = (s.current_sign + (question % 7 == 3 ? 1 : 0)) % 70;
-      const int col = (s.key_pointer_x - 32) / 63, row = (s.key_pointer_y - 22) / 44;
-      for (int i = 0; i < (target % 10 - col + 10) % 10; ++i) host.key(right);
-      for (int i = 0; i < (target / 10 - row + 7) % 7; ++i) host.key(down);
-      host.key(enter);
+      const int x = 6 + 63 * (target % 10), y = 1 + 44 * (target / 10);
+      if (question == 0) {
+        host.mouse_to(x + 42, y + 30);
+        host.call([&](pc::Machine& at) { shots.take(at, "signquiz-question"); });
+      }
+      host.mouse_to(x + 26, y + 21).click();
       answer(question + 1);
     });
   };
