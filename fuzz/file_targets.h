@@ -14,17 +14,17 @@
 namespace fuzzing {
 
 // The input as the sign data file.
-inline pc::Machine::MemoryFiles sign_data_file(const std::uint8_t* data, std::size_t size) {
-  pc::Machine::MemoryFiles files;
+inline pc::MemoryDrive::Files sign_data_file(const std::uint8_t* data, std::size_t size) {
+  pc::MemoryDrive::Files files;
   files[signquiz::kSignDataFileName].assign(data, data + size);
   return files;
 }
 
 // The first half of the input as the title, the rest as the frame: short, long
 // and empty files all come up.
-inline pc::Machine::MemoryFiles screen_files(const std::uint8_t* data, std::size_t size) {
+inline pc::MemoryDrive::Files screen_files(const std::uint8_t* data, std::size_t size) {
   const std::size_t half = size / 2;
-  pc::Machine::MemoryFiles files;
+  pc::MemoryDrive::Files files;
   files[rulequiz::kTitleScreenFile].assign(data, data + half);
   files[rulequiz::kFrameScreenFile].assign(data + half, data + size);
   return files;
@@ -35,9 +35,9 @@ inline pc::Machine::MemoryFiles screen_files(const std::uint8_t* data, std::size
 // stops at its wait for a key, before the closing scroll, which is the same for
 // every input and would cost more than the loader itself.
 template <typename Body>
-void run_on(const pc::Machine::MemoryFiles& files, Body body) {
+void run_on(const pc::MemoryDrive::Files& files, Body body) {
   pc::Machine m;
-  m.memory_files = &files;
+  hosts::headless::mount_files(m, files);
   hosts::headless::HeadlessHost host;
   try {
     hosts::headless::run_body(m, host, body);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "hosts/process/folder_drive.h"
 #include "hosts/process/process.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/sdl_host.h"
@@ -58,8 +59,10 @@ int launch(const ProgramInfo& program, int (*entry)(), int argc, char** argv) {
   }
   const SearchPlaces places = this_process(c.data_dir);
   const DataFolder data = find_data_folder(places, program.data_files);
+  // The folder found is the PC's drive: the program opens its files by bare name.
+  hosts::process::FolderDrive drive(data.folder);
   const int status =
-      run(program, entry, c, hosts::process::StartOptions{data.folder, c.fullscreen, program.name, program.app_id});
+      run(program, entry, c, hosts::process::StartOptions{&drive, c.fullscreen, program.name, program.app_id});
   if (!data.found)
     std::fprintf(stderr, "%s: %s\n", program.name, looked_for_line(program.data_files, data_folders(places)).c_str());
   return status;

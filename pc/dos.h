@@ -20,8 +20,9 @@ int next_random();  // 0 .. 32,767
 std::uint8_t* far_allocate(std::size_t bytes);
 void far_release(std::uint8_t* block);
 
-// Files in the current directory, read as raw bytes. A handle below 0: the open
-// failed.
+// Files in the current directory, read as raw bytes: the drive the host mounted
+// (pc/drive.h). A handle below 0: the open failed; a cause other than a missing
+// file or no file is told on standard error ("NAME: cannot be opened: why").
 int file_open(const char* name);
 std::size_t file_read(int handle, void* into, std::size_t count);
 void file_close(int handle);

@@ -5,14 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/drive.h"
 #include "pc/host.h"
 #include "pc/types.h"
 
@@ -121,13 +120,19 @@ class Machine {
   MouseDevice mouse{};
   RandomState random{};
 
-  // Where data files are looked up (the program's current directory).
-  std::filesystem::path file_dir = ".";
-  // Data files held in memory by whoever runs the machine (a fuzz target): where
-  // set, a name is looked up here and file_dir is never looked at. The set must
-  // outlive the machine's use of it.
-  using MemoryFiles = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
-  const MemoryFiles* memory_files = nullptr;
+  // The drive DOS's file services reach the program's files through (pc/drive.h),
+  // mounted by the host before the run; with none, no file is found. The first
+  // form leaves the drive its owner's, who keeps it for as long as it is
+  // mounted; the second hands it over.
+  void mount(Drive& drive) {
+    owned_drive_.reset();
+    drive_ = &drive;
+  }
+  void mount(std::unique_ptr<Drive> drive) {
+    drive_ = drive.get();
+    owned_drive_ = std::move(drive);
+  }
+  Drive* drive() const { return drive_; }
   // Host switches for failures that cannot be made for real.
   bool fail_far_memory = false;
 
@@ -213,15 +218,6 @@ class Machine {
   std::vector<FarBlock> far_blocks;
   std::size_t far_bytes_in_use() const;
 
-  // Files of memory_files the program has open: its handles count from
-  // kMemoryHandleBase by their place here; a closed one keeps its place, emptied.
-  struct MemoryHandle {
-    const std::vector<std::uint8_t>* bytes = nullptr;
-    std::size_t at = 0;
-  };
-  static constexpr int kMemoryHandleBase = 1 << 24;
-  std::vector<MemoryHandle> memory_handles;
-
   std::uint64_t input_epoch = 0;  // bumped by every input event
 
  private:
@@ -232,6 +228,8 @@ class Machine {
   std::uint64_t moved_in_poll_ = ~std::uint64_t{0};  // the poll in which the host last moved the mouse
 
   Host* host_ = nullptr;
+  Drive* drive_ = nullptr;
+  std::unique_ptr<Drive> owned_drive_;
   std::uint64_t presented_version_ = 0;
   // What was written since `since`, gathered from the first write after the
   // picture was last handed to the host: a host looks at least that late, and

@@ -97,7 +97,7 @@ void BM_whole_test(benchmark::State& state, Control control, Board board) {
   for (auto _ : state) {
     state.PauseTiming();
     auto m = std::make_unique<pc::Machine>();
-    m->file_dir = QUIZ_BUILD_DIR;
+    hosts::headless::mount_folder(*m, QUIZ_BUILD_DIR);
     auto host = std::make_unique<hosts::headless::HeadlessHost>();
     script(*host, control, board);
     g_test = {};

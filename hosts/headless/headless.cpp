@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
+
+#include "hosts/process/folder_drive.h"
 
 namespace hosts::headless {
 
@@ -194,6 +198,14 @@ void HeadlessHost::wait(pc::Machine& m, std::int64_t deadline_epoch_ns, bool inp
   if (now_ns_ - idle_since_ns_ > ticks_to_ns(idle_limit_ticks_))
     throw ScriptExhausted("nothing happened for " + std::to_string(idle_limit_ticks_) +
                           " ticks of virtual time (at tick " + std::to_string(elapsed_ticks()) + ")");
+}
+
+void mount_folder(pc::Machine& m, const std::filesystem::path& folder) {
+  m.mount(std::make_unique<hosts::process::FolderDrive>(folder));
+}
+
+void mount_files(pc::Machine& m, pc::MemoryDrive::Files files) {
+  m.mount(std::make_unique<pc::MemoryDrive>(std::move(files)));
 }
 
 int run_body(pc::Machine& m, HeadlessHost& host, const std::function<int()>& body) {

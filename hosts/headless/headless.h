@@ -91,6 +91,12 @@ class HeadlessHost : public pc::Host {
   std::vector<std::string> errors_;
 };
 
+// The drives a test mounts on the machine: a folder, as a real process has its
+// files, or files held in memory (name -> bytes), as the page has them; the
+// machine keeps either for as long as it is mounted.
+void mount_folder(pc::Machine& m, const std::filesystem::path& folder);
+void mount_files(pc::Machine& m, pc::MemoryDrive::Files files);
+
 // Runs `body` as a program on the machine with this host (for tests of single
 // services): returns its result, or the status it exited with.
 int run_body(pc::Machine& m, HeadlessHost& host, const std::function<int()>& body);

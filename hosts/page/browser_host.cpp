@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hosts/page/keys.h"
@@ -508,11 +509,12 @@ int run_in_page(int argc, char** argv, int (*entry)()) {
   std::string_view dir = "/data";
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string_view(argv[i]) == "--data") dir = argv[i + 1];
-  pc::Machine::MemoryFiles files;
+  // The page has no file system: its drive is a RAM disk of those files.
+  pc::MemoryDrive::Files files;
   if (dir == "/data" || dir == "/data/")
     for (const EmbeddedFile& f : embedded_files())
       files.emplace(f.name, std::vector<std::uint8_t>(f.bytes, f.bytes + f.size));
-  m.memory_files = &files;
+  m.mount(std::make_unique<pc::MemoryDrive>(std::move(files)));
   PageHost host;
   g_machine = &m;
   const int status = run_program(m, host, entry);

@@ -8,15 +8,18 @@
 #include <signal.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "pc/drive.h"
 
 namespace hosts::process {
 
 // How a real-process host starts the machine.
 struct StartOptions {
-  std::filesystem::path data_dir = ".";  // the folder the program's files are opened in
+  // The drive the host mounts on its machine, which holds the program's files
+  // (the caller's, kept for the run); none: no file is found.
+  pc::Drive* drive = nullptr;
   bool fullscreen = false;  // a window starts full screen
   std::string program = "screen";  // the command name, which names its screenshots
   std::string app_id;  // the desktop entry's ID, which a window's class names; empty: SDL's own

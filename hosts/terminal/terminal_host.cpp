@@ -734,7 +734,7 @@ int run_in_terminal(int (*entry)(), const hosts::process::StartOptions& options)
   // (ulimit -s 64) has room for the program.
   const auto machine = std::make_unique<pc::Machine>();
   pc::Machine& m = *machine;
-  m.file_dir = options.data_dir;
+  if (options.drive != nullptr) m.mount(*options.drive);
   const auto terminal = std::make_unique<TerminalHost>();
   TerminalHost& host = *terminal;
   if (!host.open(m)) {

@@ -18,8 +18,8 @@ bool usable();
 std::string unusable_reason();
 
 // Runs `entry` on a new machine in this terminal; returns its exit status (130
-// when the user breaks it off with Ctrl+C). The program's files are opened in
-// `options.data_dir`. The caller checked usable().
+// when the user breaks it off with Ctrl+C). The program's files are those of
+// `options.drive`. The caller checked usable().
 int run_in_terminal(int (*entry)(), const hosts::process::StartOptions& options = {});
 
 }  // namespace hosts::terminal

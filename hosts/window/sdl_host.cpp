@@ -550,7 +550,7 @@ int run_window(const char* title, int (*entry)(), const hosts::process::StartOpt
     }
   } closer{window};
   pc::Machine m;
-  m.file_dir = options.data_dir;
+  if (options.drive != nullptr) m.mount(*options.drive);
   WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapping, options.program);
   return pc::run_program(m, host, entry);
 }

@@ -8,7 +8,7 @@ namespace hosts::window {
 
 // Creates a machine and a window titled `title`, runs the program entry on them
 // and returns its exit status (0 when the user closes the window). The program's
-// files are opened in `options.data_dir`. Without a display, or when the window
+// files are those of `options.drive`. Without a display, or when the window
 // cannot be made, one line on standard error says why and the result is 1.
 int run_in_window(const char* title, int (*entry)(), const hosts::process::StartOptions& options = {});
 

@@ -8,7 +8,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hosts/headless/headless.h"
@@ -100,7 +103,7 @@ TEST_P(SignDataFile, IsTreatedAsItDeserves) {
   Folder dir(c.file.name);
   lay_down(dir, "VELOQUIZ.GEN", c.file);
   Machine m;
-  m.file_dir = dir.path;
+  hosts::headless::mount_folder(m, dir.path);
   hosts::headless::HeadlessHost host;
   Seen seen;
   look(host, &seen);
@@ -183,17 +186,16 @@ TEST(SignDataInMemory, EndsAsTheSameFileOnDiskDoes) {
   };
   auto run_with = [](bool in_memory, const FileCase& c) {
     Folder dir(std::string("memory_") + c.name);
-    Machine::MemoryFiles files;
     Machine m;
     if (in_memory) {
+      MemoryDrive::Files files;
       if (c.kind == Kind::Bytes_) files["VELOQUIZ.GEN"] = c.make();
       files["OTHER"] = {1, 2, 3};
-      m.memory_files = &files;
-      dir.write("VELOQUIZ.GEN", good_gen());  // never looked at
+      hosts::headless::mount_files(m, std::move(files));
     } else {
       lay_down(dir, "VELOQUIZ.GEN", c);
+      hosts::headless::mount_folder(m, dir.path);
     }
-    m.file_dir = dir.path;
     hosts::headless::HeadlessHost host;
     Run r;
     look(host, &r.seen);
@@ -265,7 +267,7 @@ TEST_P(ScreenFile, AsTheTitle) {
   dir.write("SCREEN1", good_frame());
   lay_down(dir, "SCREEN2", c.file);
   Machine m;
-  m.file_dir = dir.path;
+  hosts::headless::mount_folder(m, dir.path);
   hosts::headless::HeadlessHost host;
   Seen seen;
   look(host, &seen);
@@ -289,7 +291,7 @@ TEST_P(ScreenFile, AsTheFrame) {
   dir.write("SCREEN2", good_title());
   lay_down(dir, "SCREEN1", c.file);
   Machine m;
-  m.file_dir = dir.path;
+  hosts::headless::mount_folder(m, dir.path);
   hosts::headless::HeadlessHost host;
   host.key(0x3920);  // leaves the title
   Seen seen;
@@ -330,5 +332,82 @@ INSTANTIATE_TEST_SUITE_P(RulesQuiz, ScreenFile,
                                            ScreenCase{{"directory", Kind::Directory, nullptr}, false},
                                            ScreenCase{{"control_bytes", Kind::Bytes_, control_bytes}, true}),
                          [](const ::testing::TestParamInfo<ScreenCase>& i) { return std::string(i.param.file.name); });
+
+// ------------------------------------------------------- what is opened, closed
+
+// Files in memory behind a drive that notes what the program does with them,
+// which a folder cannot tell: each name asked for, and the files not closed.
+class WatchedDrive final : public Drive {
+ public:
+  explicit WatchedDrive(MemoryDrive::Files files) : files_(std::move(files)) {}
+  Opened open(std::string_view name) override {
+    asked.emplace_back(name);
+    Opened o = files_.open(name);
+    if (o.handle >= 0) open_now.insert(o.handle);
+    return o;
+  }
+  std::size_t read(int handle, void* into, std::size_t count) override {
+    if (open_now.count(handle) == 0) ++reads_of_no_open_file;
+    return files_.read(handle, into, count);
+  }
+  void close(int handle) override {
+    if (open_now.erase(handle) == 0) ++closes_of_no_open_file;
+    files_.close(handle);
+  }
+  std::vector<std::string> asked;
+  std::set<int> open_now;
+  int reads_of_no_open_file = 0;
+  int closes_of_no_open_file = 0;
+
+ private:
+  MemoryDrive files_;
+};
+
+struct OpenCase {
+  const char* name;
+  int (*entry)();
+  MemoryDrive::Files files;
+  std::vector<std::string> asked;  // in order
+};
+
+// Each quiz asks for its files by name, once each, and closes every one it
+// opened, whether it goes on to run or ends at what it found.
+TEST(Files, EachQuizClosesEveryFileItOpens) {
+  const OpenCase cases[] = {
+      {"sign_data_sound", signquiz::program_main, {{"VELOQUIZ.GEN", good_gen()}}, {"VELOQUIZ.GEN"}},
+      {"sign_data_damaged", signquiz::program_main, {{"VELOQUIZ.GEN", hundred()}}, {"VELOQUIZ.GEN"}},
+      {"sign_data_empty", signquiz::program_main, {{"VELOQUIZ.GEN", {}}}, {"VELOQUIZ.GEN"}},
+      {"sign_data_missing", signquiz::program_main, {{"SCREEN1", good_frame()}}, {"VELOQUIZ.GEN"}},
+      {"screens_sound",
+       rulequiz::program_main,
+       {{"SCREEN1", good_frame()}, {"SCREEN2", good_title()}},
+       {"SCREEN2", "SCREEN1"}},
+      {"frame_short",
+       rulequiz::program_main,
+       {{"SCREEN1", one_byte()}, {"SCREEN2", good_title()}},
+       {"SCREEN2", "SCREEN1"}},
+      {"frame_missing", rulequiz::program_main, {{"SCREEN2", good_title()}}, {"SCREEN2", "SCREEN1"}},
+      {"title_missing", rulequiz::program_main, {{"SCREEN1", good_frame()}}, {"SCREEN2"}},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchedDrive drive(c.files);
+    Machine m;
+    m.mount(drive);
+    hosts::headless::HeadlessHost host;
+    // A key for the title or the closing screen, Escape at the first question
+    // or menu, a key for the closing screen; what is left over is never read.
+    host.key(0x3920).key(0x011B).key(0x3920).key(0x3920);
+    host.set_idle_limit_ticks(200);
+    try {
+      run_program(m, host, c.entry);
+    } catch (const hosts::headless::ScriptExhausted&) {
+    }
+    EXPECT_EQ(drive.asked, c.asked);
+    EXPECT_TRUE(drive.open_now.empty());
+    EXPECT_EQ(drive.reads_of_no_open_file, 0);
+    EXPECT_EQ(drive.closes_of_no_open_file, 0);
+  }
+}
 
 }  // namespace

@@ -17,7 +17,7 @@ struct Quiz {
   Machine m;
   hosts::headless::HeadlessHost host;
   std::uint64_t before = 0, after = 0;
-  Quiz() { m.file_dir = QUIZ_BUILD_DIR; }
+  Quiz() { hosts::headless::mount_folder(m, QUIZ_BUILD_DIR); }
   void mark(std::uint64_t* into) {
     host.call([into](Machine& mm) { *into = hosts::headless::screen_hash(mm); });
   }

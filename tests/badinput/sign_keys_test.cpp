@@ -32,7 +32,7 @@ struct Quiz {
   hosts::headless::HeadlessHost host;
   std::uint64_t before = 0, after = 0;
   int status = -1;
-  Quiz() { m.file_dir = QUIZ_BUILD_DIR; }
+  Quiz() { hosts::headless::mount_folder(m, QUIZ_BUILD_DIR); }
   void mark_before() {
     host.call([this](Machine& mm) { before = hosts::headless::screen_hash(mm); });
   }

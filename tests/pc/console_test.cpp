@@ -389,10 +389,11 @@ TEST_F(Console, FilesOpenOnlyPlainFilesOfTheCurrentDirectory) {
     std::fputs("0123456789", f);
     std::fclose(f);
   }
-  m.file_dir = dir;
+  hosts::headless::mount_folder(m, dir);
   std::size_t got = 0;
   char buf[32] = {};
-  int missing = 0, directory = 0, with_path = 0;
+  int missing = 0, directory = 0, with_path = 0, too_long = 0;
+  const std::string long_name(300, 'A');
   run([&] {
     const int h = file_open("DATA");
     got = file_read(h, buf, 4);
@@ -400,6 +401,7 @@ TEST_F(Console, FilesOpenOnlyPlainFilesOfTheCurrentDirectory) {
     missing = file_open("NOFILE");
     directory = file_open("ADIR");
     with_path = file_open("../DATA");
+    too_long = file_open(long_name.c_str());
     return 0;
   });
   EXPECT_EQ(got, 4u);
@@ -407,12 +409,15 @@ TEST_F(Console, FilesOpenOnlyPlainFilesOfTheCurrentDirectory) {
   EXPECT_LT(missing, 0);
   EXPECT_LT(directory, 0);
   EXPECT_LT(with_path, 0);
+  // A file missing, or no file, is the program's to tell; any other cause is
+  // told as it is.
+  EXPECT_LT(too_long, 0);
+  EXPECT_EQ(host.error_lines(), std::vector<std::string>{long_name + ": cannot be opened: File name too long"});
 }
 
 TEST_F(Console, MemoryFilesReadInPiecesToTheirEndAndNothingElseIsOpened) {
-  const Machine::MemoryFiles files = {{"DATA", {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}}, {"EMPTY", {}}};
-  m.memory_files = &files;
-  // A file of that name on disk is never looked at.
+  // A folder mounted first, then the files in memory over it: the folder's
+  // file is never looked at.
   const tests::ScratchFolder scratch("console-memory");
   const std::filesystem::path& dir = scratch.path();
   {
@@ -420,7 +425,8 @@ TEST_F(Console, MemoryFilesReadInPiecesToTheirEndAndNothingElseIsOpened) {
     std::fputs("disk", f);
     std::fclose(f);
   }
-  m.file_dir = dir;
+  hosts::headless::mount_folder(m, dir);
+  hosts::headless::mount_files(m, {{"DATA", {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}}, {"EMPTY", {}}});
   std::string pieces;
   std::size_t empty_read = 99, after_close = 99;
   int on_disk = 0, with_path = 0, first = 0, second = 0;

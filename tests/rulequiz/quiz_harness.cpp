@@ -30,7 +30,7 @@ void ScreenDir::remove(const char* name) const { fs::remove(path() / name); }
 QuizRun::QuizRun() {
   dir.write("SCREEN1", built_image("SCREEN1"));
   dir.write("SCREEN2", built_image("SCREEN2"));
-  machine.file_dir = dir.path();
+  hosts::headless::mount_folder(machine, dir.path());
 }
 
 int QuizRun::run() { return pc::run_program(machine, host, rulequiz::program_main); }

@@ -125,10 +125,10 @@ Quiz::Quiz() : Quiz(fixture_sign_data()) {}
 
 Quiz::Quiz(const std::vector<std::uint8_t>& sign_data) {
   dir.write(signquiz::kSignDataFileName, sign_data);
-  m.file_dir = dir.path();
+  hosts::headless::mount_folder(m, dir.path());
 }
 
-Quiz::Quiz(NoDataFile) { m.file_dir = dir.path(); }
+Quiz::Quiz(NoDataFile) { hosts::headless::mount_folder(m, dir.path()); }
 
 int Quiz::run() {
   status = pc::run_program(m, host, signquiz::program_main);

@@ -87,7 +87,7 @@ TEST(Soak, TheCounterSeesAnAllocation) {
 
 TEST(Soak, SignQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   Machine m;
-  m.file_dir = QUIZ_BUILD_DIR;
+  hosts::headless::mount_folder(m, QUIZ_BUILD_DIR);
   hosts::headless::HeadlessHost host;
   Figures fig;
   host.key(0x3C00);  // F2: keyboard
@@ -115,7 +115,7 @@ TEST(Soak, SignQuizFiveHundredTestsWithoutGrowingOrAllocating) {
 
 TEST(Soak, RulesQuizFiveHundredTestsWithoutGrowingOrAllocating) {
   Machine m;
-  m.file_dir = QUIZ_BUILD_DIR;
+  hosts::headless::mount_folder(m, QUIZ_BUILD_DIR);
   hosts::headless::HeadlessHost host;
   Figures fig;
   // Each answer is the right one, typed when the question is on the screen.

@@ -74,7 +74,7 @@ std::string cells(const pc::Machine& m, int col, int row, int width) {
 // chosen; the score box; Escape and a key end it.
 void sign_quiz(const fs::path& data, Shots& shots) {
   pc::Machine m;
-  m.file_dir = data;
+  hosts::headless::mount_folder(m, data);
   HeadlessHost host;
   const std::uint16_t f1 = key_word(pc::scan::kF1), space = key_word(pc::scan::kSpace),
                       escape = key_word(pc::scan::kEscape);
@@ -110,7 +110,7 @@ void sign_quiz(const fs::path& data, Shots& shots) {
 // three; the score and its prompt; N and a key end it.
 void rules_quiz(const fs::path& data, Shots& shots) {
   pc::Machine m;
-  m.file_dir = data;
+  hosts::headless::mount_folder(m, data);
   HeadlessHost host;
   const std::uint16_t space = key_word(pc::scan::kSpace), lower_n = key_word(pc::scan::kN),
                       enter = key_word(pc::scan::kEnter);

@@ -59,7 +59,7 @@ void BM_WholeTest_BytesPerChangedCell(benchmark::State& state) {
   bool to_the_end = false;
   for (auto _ : state) {
     pc::Machine m;
-    m.file_dir = QUIZ_BUILD_DIR;
+    hosts::headless::mount_folder(m, QUIZ_BUILD_DIR);
     CountingHost host(mode_of(state));
     host.set_start_time(12 * 3600.0, 20'000);
     const std::vector<quizplay::Stop> stops = quizplay::play(m, host, policy);

@@ -83,7 +83,7 @@ std::vector<Stop> play(pc::Machine& m, hosts::headless::HeadlessHost& host, cons
 
 std::vector<Stop> replay(std::int64_t epoch_s, const std::filesystem::path& dir, const Policy& policy) {
   pc::Machine m;
-  m.file_dir = dir;
+  hosts::headless::mount_folder(m, dir);
   hosts::headless::HeadlessHost host;
   host.set_start_time(static_cast<double>(epoch_s % 86'400) + 0.25, epoch_s / 86'400);
   return play(m, host, policy);

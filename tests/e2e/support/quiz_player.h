@@ -46,8 +46,8 @@ struct Stop {
   bool right_answer = false;
 };
 
-// Plays the program from its entry on `host` (set up by the caller: clock, files
-// in m.file_dir) and returns the stops.
+// Plays the program from its entry on `host` (set up by the caller: clock, a drive
+// mounted on m) and returns the stops.
 std::vector<Stop> play(pc::Machine& m, hosts::headless::HeadlessHost& host, const Policy& policy);
 
 // The same from calendar second `epoch_s` with the screen files of `dir`.
