@@ -4,7 +4,9 @@
 // host, emscripten only in the page host, X11 headers and dlopen only in the
 // window host's X11 file (x11_mapping.cpp); the programs talk only to the
 // emulated PC's services (no host, no machine internals, no system call, file,
-// stream, clock, thread or environment of their own). A namespace follows its
+// stream, clock, thread or environment of their own); the emulated PC itself
+// has no system header or call, and reaches files through the drive its host
+// mounts. A namespace follows its
 // folder: pc, hosts::<folder>, launch, and each program's own name. Each rule
 // is shown to fire by a fixture of its own.
 #include <gtest/gtest.h>
@@ -96,7 +98,7 @@ const std::vector<Rule>& rules() {
        std::regex(R"(#\s*include\s*"(signquiz|rulequiz|common)/)")},
       {"host-from-a-program", program_not_main, std::regex(R"(#\s*include\s*"(hosts|launch)/)")},
       {"machine-from-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
-       std::regex(R"(#\s*include\s*"pc/(machine|host)\.h"|\bpc::machine\s*\(|\bpc::Machine\b)")},
+       std::regex(R"(#\s*include\s*"pc/(machine|host|drive)\.h"|\bpc::machine\s*\(|\bpc::Machine\b)")},
       // A program reaches the world only through the PC: no system header, no
       // file or stream of its own (formatting into a buffer is its own affair),
       // no clock, thread or environment of the host's.
@@ -107,6 +109,13 @@ const std::vector<Rule>& rules() {
                   R"(\bstd::(cout|cerr|clog|cin)\b|)"
                   R"(\b(fopen|freopen|fclose|fread|fwrite|fprintf|vfprintf|printf|vprintf|puts|fputs|fputc|putc|)"
                   R"(putchar|fgets|getc|getchar|scanf|fscanf|perror|remove|rename|tmpfile)\s*\()")},
+      // The emulated PC reaches the host's world only through its Host and the
+      // drive the host mounts: no system header (a compiler's intrinsics are
+      // none), no file stream or path of its own, no system call.
+      {"posix-in-the-pc", [](const std::string& rel) { return under(rel, "pc"); },
+       std::regex(R"(#\s*include\s*<((?![a-z0-9]*intrin\.h>)[A-Za-z0-9_/]+\.h|filesystem|fstream)>|)"
+                  R"((^|[^\w:])::(open|openat|creat|read|pread|write|pwrite|close|stat|fstat|lstat|fcntl|lseek|ioctl|)"
+                  R"(mmap|dup|dup2|unlink)\s*\()")},
       {"clock-threads-or-environment-in-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
        std::regex(R"(#\s*include\s*<(chrono|thread|ctime|future|mutex|condition_variable)>|)"
                   R"(\b(std::)?(getenv|secure_getenv|system|time|clock)\s*\()")},
@@ -179,6 +188,42 @@ TEST(Boundaries, EachRuleFiresOnItsFixtureAndNoOther) {
     ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found[0].rule + " and " + found.back().rule);
     EXPECT_EQ(found[0].rule, name) << found[0].file;
   }
+}
+
+// The emulated PC's own rule, on lines it must take for the host's system and
+// lines it must leave alone.
+TEST(Boundaries, PosixInThePcIsSystemHeadersFilesAndCalls) {
+  const Rule* rule = nullptr;
+  for (const Rule& r : rules())
+    if (std::string(r.name) == "posix-in-the-pc") rule = &r;
+  ASSERT_NE(rule, nullptr);
+  EXPECT_TRUE(rule->applies("pc/dos.cpp"));
+  EXPECT_FALSE(rule->applies("hosts/process/folder_drive.cpp"));
+  struct Line {
+    const char* text;
+    bool fires;
+  };
+  const Line lines[] = {
+      {"#include <unistd.h>", true},
+      {"#include <fcntl.h>", true},
+      {"#include <sys/stat.h>", true},
+      {"#  include <signal.h>", true},
+      {"#include <filesystem>", true},
+      {"#include <fstream>", true},
+      {"  const int fd = ::open(path.c_str(), O_RDONLY);", true},
+      {"  if (::fstat(fd, &st) != 0) return -1;", true},
+      {"    const ssize_t n = ::read(handle, dst + done, count - done);", true},
+      {"  if (handle >= 0) ::close(handle);", true},
+      {"  ::fcntl(fd, F_SETFL, flags);", true},
+      {"#include <immintrin.h>", false},
+      {"#include <cstdio>", false},
+      {"#include \"pc/drive.h\"", false},
+      {"  return drive->read(handle, into, count);", false},
+      {"Drive::Opened MemoryDrive::open(std::string_view name) {", false},
+      {"void MemoryDrive::close(int h) {", false},
+      {"  std::fputs(line.c_str(), stderr);", false},
+  };
+  for (const Line& l : lines) EXPECT_EQ(std::regex_search(l.text, rule->forbidden), l.fires) << l.text;
 }
 
 }  // namespace
