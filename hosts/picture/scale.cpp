@@ -345,7 +345,8 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   // Held in locals: a store of pixels may alias anything, and through the
   // vectors each pointer would be read again at every row.
   const Tap* const row_taps = taps.rows.data();
-  const Tap* const column_taps = taps.columns.data();
+  const int* const second_from = taps.across.second_from.data();
+  const int* const first_from = taps.across.first_from.data();
   // Per source row, from one above the first read to one below the last:
   // the output columns that read its changed pixels.
   const int s_first = row_taps[ys.first].first - 1;
@@ -357,15 +358,22 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   // other's first and last taken as they are.
   constexpr Span kNone{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
   const auto join = [](Span a, Span b) { return Span{std::min(a.first, b.first), std::max(a.last, b.last)}; };
-  Span* const read = reads.data();
-  read[0] = read[s_last - s_first - 1] = kNone;
+  Span* const read = reads.data() - s_first;  // read[s] for source row s
+  read[s_first] = read[s_last - 1] = kNone;
+  const Span* const change = changed.data();
   for (int s = s_first + 1; s < s_last - 1; ++s) {
-    const Span c = changed[static_cast<std::size_t>(s)];
-    const Span xs = c.empty() ? kNone : taps.across.of(c.first, c.last);
-    read[s - s_first] = xs.empty() ? kNone : xs;
+    // A changed span lies inside its row, so the index needs no clamping.
+    const Span c = change[s];
+    const int first = c.empty() ? 0 : second_from[c.first];
+    const int last = c.empty() ? 0 : first_from[c.last];
+    read[s] = last > first ? Span{first, last} : kNone;
   }
-  // Two source rows filtered across, each over the output columns `cover`
-  // (indexed by output column), labelled with a source row they equal there.
+  // Source rows filtered across, in two rows kept by the parity of the source
+  // row: the two an output row mixes are a row and the next (sharp_taps makes
+  // no other), so they never share one. A source row is
+  // filtered once, when an output row first reads it, over what every output
+  // row that reads it needs: output rows read a row and the next, so the
+  // columns of the row and of its two neighbours.
   const std::size_t width = taps.columns.size();
   static std::vector<std::uint32_t> kept_a, kept_b;
   if (kept_a.size() < width) {
@@ -373,40 +381,16 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     kept_b.resize(width);
   }
   std::uint32_t* const kept[2] = {kept_a.data(), kept_b.data()};
-  int label[2] = {-1, -1};
-  Span cover[2] = {};
-  int newest = 0;
-  // Source row `src_row` filtered across over at least `xs`, in a kept row
-  // (`keep`, 0 or 1, else -1, is not given way). It is filtered over what
-  // every output row that reads it needs: output rows read a row and the
-  // next, so those of the row and its two neighbours.
-  const auto row_of = [&](int src_row, int keep, Span xs) __attribute__((always_inline)) {
-    const auto covers = [](Span c, Span x) { return c.first <= x.first && c.last >= x.last; };
-    if (label[0] == src_row && covers(cover[0], xs)) return 0;
-    if (label[1] == src_row && covers(cover[1], xs)) return 1;
-    const int at = src_row - s_first;
-    const Span n = join(join(join(read[at - 1], read[at]), read[at + 1]), xs);
-    const std::uint32_t* s = source + static_cast<std::ptrdiff_t>(src_row) * source_width_px;
-    // A row like the last one filtered, over the columns this one needs,
-    // takes that one's filtering (rows only move down).
-    if (const int was = label[newest]; was >= 0 && was < src_row && covers(cover[newest], n)) {
-      const int read_first = column_taps[n.first].first;
-      const auto read_bytes =
-          static_cast<std::size_t>(column_taps[n.last - 1].second - read_first + 1) * sizeof(std::uint32_t);
-      if (std::memcmp(source + static_cast<std::ptrdiff_t>(was) * source_width_px + read_first, s + read_first,
-                      read_bytes) == 0) {
-        label[newest] = src_row;
-        return newest;
-      }
+  int filtered[2] = {-1, -1};
+  const auto filtered_row = [&](int s) __attribute__((always_inline)) {
+    const auto k = static_cast<unsigned>(s) & 1u;
+    if (filtered[k] != s) {
+      const Span n = join(join(read[s - 1], read[s]), read[s + 1]);
+      filter_row(source + static_cast<std::ptrdiff_t>(s) * source_width_px, taps.columns, taps.fours,
+                 static_cast<std::size_t>(n.first), kept[k] + n.first, static_cast<std::size_t>(n.last - n.first));
+      filtered[k] = s;
     }
-    int k = label[0] == src_row ? 0 : label[1] == src_row ? 1 : label[0] < label[1] ? 0 : 1;  // else the older
-    if (k == keep) k = 1 - k;
-    filter_row(s, taps.columns, taps.fours, static_cast<std::size_t>(n.first), kept[k] + n.first,
-               static_cast<std::size_t>(n.last - n.first));
-    label[k] = src_row;
-    cover[k] = n;
-    newest = k;
-    return k;
+    return kept[k];
   };
   // Each output row over its columns, those that read a changed pixel of
   // either of its source rows; each run of rows with some is one rectangle
@@ -415,8 +399,7 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   Span run = kNone;
   for (int y = ys.first; y < ys.last; ++y) {
     const Tap r = row_taps[y];
-    Span xs = read[r.first - s_first];
-    if (r.weight != 0) xs = join(xs, read[r.second - s_first]);
+    const Span xs = r.weight == 0 ? read[r.first] : join(read[r.first], read[r.second]);
     if (xs.empty()) {
       if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, y - run_top});
       run_top = -1;
@@ -427,12 +410,11 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     run = join(run, xs);
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y) * out_stride_px + xs.first;
     const auto n = static_cast<std::size_t>(xs.last - xs.first);
-    const int top = row_of(r.first, -1, xs);
-    const int bottom = r.weight == 0 ? top : row_of(r.second, top, xs);
-    if (bottom == top)
-      std::copy_n(kept[top] + xs.first, n, o);  // one row, or two alike: the mix gives it back
+    const std::uint32_t* top = filtered_row(r.first) + xs.first;
+    if (r.weight == 0)
+      std::copy_n(top, n, o);
     else
-      mix_rows(kept[top] + xs.first, kept[bottom] + xs.first, static_cast<std::uint32_t>(r.weight), o, n);
+      mix_rows(top, filtered_row(r.second) + xs.first, static_cast<std::uint32_t>(r.weight), o, n);
   }
   if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, ys.last - run_top});
 }
