@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -23,15 +24,17 @@ struct ChannelTables {
   __m128i b, g, r;
 };
 
+__attribute__((target("ssse3"))) ChannelTables channel_tables(const std::uint8_t (&channels)[3][16]) {
+  return {_mm_load_si128(reinterpret_cast<const __m128i*>(channels[0])),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(channels[1])),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(channels[2]))};
+}
+
 __attribute__((target("ssse3"))) ChannelTables channel_tables(const std::uint32_t* lut) {
-  alignas(16) std::uint8_t b[16], g[16], r[16];
-  for (int i = 0; i < 16; ++i) {
-    b[i] = static_cast<std::uint8_t>(lut[i]);
-    g[i] = static_cast<std::uint8_t>(lut[i] >> 8);
-    r[i] = static_cast<std::uint8_t>(lut[i] >> 16);
-  }
-  return {_mm_load_si128(reinterpret_cast<const __m128i*>(b)), _mm_load_si128(reinterpret_cast<const __m128i*>(g)),
-          _mm_load_si128(reinterpret_cast<const __m128i*>(r))};
+  alignas(16) std::uint8_t channels[3][16];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) channels[c][i] = static_cast<std::uint8_t>(lut[i] >> (8 * c));
+  return channel_tables(channels);
 }
 
 // Sixteen pixels: the shuffles look the entries up, and unpacking interleaves
@@ -69,6 +72,20 @@ __attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std
     if (i < n) convert16(src + n - 16, t, out + n - 16);
   }
 }
+
+// One run of n (at least sixteen) entries, through tables made before.
+__attribute__((target("ssse3"))) void convert_run_ssse3(const std::uint8_t* src, std::size_t n,
+                                                        const std::uint8_t (&channels)[3][16], std::uint32_t* out) {
+  const ChannelTables t = channel_tables(channels);
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) convert16(src + i, t, out + i);
+  if (i < n) convert16(src + n - 16, t, out + n - 16);
+}
+
+bool has_ssse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
 #endif
 
 }  // namespace
@@ -78,8 +95,7 @@ namespace {
 void convert(const std::uint8_t* src, std::size_t src_stride, std::size_t n, std::size_t rows, const std::uint32_t* lut,
              std::uint32_t* out, std::size_t out_stride) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  static const bool has_ssse3 = __builtin_cpu_supports("ssse3");
-  if (has_ssse3) {
+  if (has_ssse3()) {
     convert_ssse3(src, src_stride, n, rows, lut, out, out_stride);
     return;
   }
@@ -87,19 +103,33 @@ void convert(const std::uint8_t* src, std::size_t src_stride, std::size_t n, std
   for (std::size_t y = 0; y < rows; ++y) convert_scalar(src + y * src_stride, n, lut, out + y * out_stride);
 }
 
-void palette_lut(const Machine& m, std::uint32_t* lut) {
-  // Kept for the palette it was made from: a pointer move renders a few small
-  // regions, each through the same palette, and looking each colour up again
-  // cost as much as rendering them.
-  static std::array<std::uint8_t, 16> made_from{};
-  static std::array<std::uint32_t, 16> made{};
-  static bool any = false;
-  if (!any || made_from != m.gfx.palette.colors) {
-    for (std::size_t i = 0; i < 16; ++i) made[i] = ega_rgb(m.gfx.palette.colors[i]);
-    made_from = m.gfx.palette.colors;
-    any = true;
+// The palette's pixels, and each one's channels entry by entry, kept for the
+// palette they were made from: a pointer move renders a few small regions,
+// each through the same palette, and looking each colour up again cost as much
+// as rendering them.
+struct PalettePixels {
+  std::array<std::uint8_t, 16> made_from{};
+  bool any = false;
+  std::array<std::uint32_t, 16> lut{};
+  std::uint8_t channels[3][16]{};
+};
+
+const PalettePixels& palette_pixels(const Machine& m) {
+  static PalettePixels p;
+  if (!p.any || p.made_from != m.gfx.palette.colors) {
+    for (std::size_t i = 0; i < 16; ++i) {
+      p.lut[i] = ega_rgb(m.gfx.palette.colors[i]);
+      for (std::size_t c = 0; c < 3; ++c) p.channels[c][i] = static_cast<std::uint8_t>(p.lut[i] >> (8 * c));
+    }
+    p.made_from = m.gfx.palette.colors;
+    p.any = true;
   }
-  std::copy(made.begin(), made.end(), lut);
+  return p;
+}
+
+void palette_lut(const Machine& m, std::uint32_t* lut) {
+  const PalettePixels& p = palette_pixels(m);
+  std::copy(p.lut.begin(), p.lut.end(), lut);
 }
 
 }  // namespace
@@ -127,6 +157,32 @@ void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int b
   }
   convert(m.gfx.pixels.data() + at(top, left), kScreenWidthPx, static_cast<std::size_t>(right - left),
           static_cast<std::size_t>(bottom - top), lut, out + at(top, left), kScreenWidthPx);
+}
+
+PaletteRuns::PaletteRuns(const Machine& m) {
+  const PalettePixels& p = palette_pixels(m);
+  std::copy(p.lut.begin(), p.lut.end(), lut_);
+  std::memcpy(channels_, p.channels, sizeof channels_);
+}
+
+void PaletteRuns::convert(const std::uint8_t* entries, std::size_t n, std::uint32_t* out) const {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (n >= 16 && has_ssse3()) {
+    convert_run_ssse3(entries, n, channels_, out);
+    return;
+  }
+#endif
+  convert_scalar(entries, n, lut_, out);
+}
+
+void PaletteRuns::convert_in_row(const std::uint8_t* row, std::size_t row_n, std::size_t first, std::size_t n,
+                                 std::uint32_t* out_row) const {
+  if (n < 16 && row_n >= 16) {
+    // Sixteen of the row holding the run, as near its start as the row allows.
+    first = std::min(first, row_n - 16);
+    n = 16;
+  }
+  convert(row + first, n, out_row + first);
 }
 
 void render_text_cell(std::uint8_t ch, std::uint8_t attr, bool blink_on, std::uint32_t* cell, int stride_px) {

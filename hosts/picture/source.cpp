@@ -63,6 +63,15 @@ int lowest(std::uint64_t differs) { return std::countr_zero(differs) / 8; }
 int highest(std::uint64_t differs) { return 7 - std::countl_zero(differs) / 8; }
 #endif
 Differing differing(const std::uint8_t* a, const std::uint8_t* b, int n) {
+#if defined(__SSE2__)
+  if (n >= kBlock && n <= 2 * kBlock) {
+    // The first sixteen and the last (overlapping when fewer than 32): the
+    // run a pointer's block writes, found in two comparisons.
+    const unsigned d = block_differs(a, b) | (block_differs(a + n - kBlock, b + n - kBlock) << (n - kBlock));
+    if (d == 0) return {n, n};
+    return {lowest(d), highest(d) + 1};
+  }
+#endif
   int first = 0;
   if constexpr (kBlock > 0)
     for (; first + kBlock <= n; first += kBlock)
@@ -81,6 +90,22 @@ Differing differing(const std::uint8_t* a, const std::uint8_t* b, int n) {
       }
   while (a[end - 1] == b[end - 1]) --end;
   return {first, end};
+}
+
+// The written run's differing entries [d.first, d.end) of `now` into `was`:
+// a run of sixteen to 32 as two overlapping blocks of sixteen (the entries
+// between that do not differ are the same either way).
+void copy_changed(std::uint8_t* was, const std::uint8_t* now, int written, Differing d) {
+#if defined(__SSE2__)
+  if (written >= kBlock && written <= 2 * kBlock) {
+    const auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i head = load(now), tail = load(now + written - kBlock);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(was), head);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(was + written - kBlock), tail);
+    return;
+  }
+#endif
+  std::memcpy(was + d.first, now + d.first, static_cast<std::size_t>(d.end - d.first));
 }
 
 }  // namespace
@@ -148,6 +173,7 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
     return;
   }
   // Of those, only the rows and columns the machine says it wrote.
+  const pc::PaletteRuns palette(m);
   const pc::Machine::Written rows = m.graphics_rows_written_since(looked_at);
   for (int y = rows.first; y < rows.last; ++y) {
     const pc::Machine::Written columns = m.graphics_columns_written_since(y, looked_at);
@@ -155,17 +181,23 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * pc::kScreenWidthPx + columns.first;
     const std::uint8_t* now_row = entries.data() + at;
     std::uint8_t* was = drawn_entries_.data() + at;
-    const Differing d = differing(now_row, was, columns.last - columns.first);
+    const int written = columns.last - columns.first;
+    const Differing d = differing(now_row, was, written);
     if (d.first == d.end) continue;
-    std::memcpy(was + d.first, now_row + d.first, static_cast<std::size_t>(d.end - d.first));
-    widen(bands_[static_cast<std::size_t>(y / pc::kTextCellHeightPx)], columns.first + d.first, columns.first + d.end,
-          y, y + 1);
-    row_changed(y, columns.first + d.first, columns.first + d.end);
+    const int left = columns.first + d.first, right = columns.first + d.end;
+    copy_changed(was, now_row, written, d);
+    // Through the palette only what changed: a pointer move changes a few
+    // dozen short runs of the frame.
+    const std::ptrdiff_t row_at = static_cast<std::ptrdiff_t>(y) * pc::kScreenWidthPx;
+    palette.convert_in_row(entries.data() + row_at, pc::kScreenWidthPx, static_cast<std::size_t>(left),
+                           static_cast<std::size_t>(right - left), pixels_.get() + row_at);
+    widen(bands_[static_cast<std::size_t>(y / pc::kTextCellHeightPx)], left, right, y, y + 1);
+    // Each row is looked at once, and only rows the last update marked hold
+    // a span: this row's is empty.
+    row_changes_[static_cast<std::size_t>(y)] = {left, right};
+    if (changed_rows_.empty()) changed_rows_.first = y;
+    changed_rows_.last = y + 1;
   }
-  // Through the palette only where something changed: a pointer move touches
-  // two small rectangles of the frame.
-  for (const Band& b : bands_)
-    if (b.left < b.right) pc::render_graphics_region(m, pixels_.get(), b.top, b.bottom, b.left, b.right);
 }
 
 void Source::update_text(const pc::Machine& m, pc::HostTime now, bool everything) {

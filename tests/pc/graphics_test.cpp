@@ -553,6 +553,43 @@ TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
   }
 }
 
+// A run of a row through the palette gives the whole frame's pixels there,
+// and writes nothing outside the row; a short run may take neighbours along,
+// as the whole frame has them.
+TEST_F(Kernel, ARunOfARowIsThatPartOfTheWholeFrame) {
+  run([] {
+    for (int x = 0; x < kScreenWidthPx; ++x) {
+      setfillstyle(SOLID_FILL, (x * 5 + x / 7) % 16);
+      bar(x, 0, x, 0);
+    }
+    for (int i = 0; i < 16; ++i) setpalette(i, (i * 13 + 2) % 64);
+  });
+  std::vector<std::uint32_t> whole(kScreenWidthPx * kScreenHeightPx);
+  render_graphics(m, whole.data());
+  const PaletteRuns runs(m);
+  struct Case {
+    std::size_t first, n;
+  };
+  // Short and long, at either end of the row, sixteen and one more.
+  const Case cases[] = {{0, 1},    {0, 15},  {3, 7},    {100, 16}, {100, 17}, {101, 40},
+                        {625, 15}, {639, 1}, {630, 10}, {624, 16}, {0, 640},  {320, 0}};
+  constexpr std::uint32_t kUntouched = 0xDEADBEEFu;
+  for (const Case& c : cases) {
+    // The row with a guard on either side.
+    std::vector<std::uint32_t> out(kScreenWidthPx + 2, kUntouched);
+    runs.convert_in_row(m.gfx.pixels.data(), kScreenWidthPx, c.first, c.n, out.data() + 1);
+    EXPECT_EQ(out.front(), kUntouched) << c.first << "+" << c.n;
+    EXPECT_EQ(out.back(), kUntouched) << c.first << "+" << c.n;
+    for (std::size_t x = 0; x < kScreenWidthPx; ++x) {
+      const std::uint32_t got = out[x + 1];
+      const bool asked = x >= c.first && x < c.first + c.n;
+      if (asked || got != kUntouched) {
+        ASSERT_EQ(got, whole[x]) << x << (asked ? " of " : " beside ") << c.first << "+" << c.n;
+      }
+    }
+  }
+}
+
 // Each render goes through the palette as it is then: an entry changed
 // between two renders, and changed back, shows at once in each.
 TEST_F(Kernel, EachRenderShowsThePaletteAsItIsThen) {

@@ -77,6 +77,52 @@ TEST(SourceGraphics, ABandsChangedColumnsRunFromTheFirstDifferenceToTheLast) {
     }
 }
 
+// A row's written columns wider than what changed in them: the changed run
+// is still found from its first difference to its last, and brought to the
+// pixels, whatever the written run's width (sixteen to 32 entries, a
+// pointer's block, are compared as two blocks of sixteen) and wherever the
+// difference lies in it, at the row's ends too.
+TEST(SourceGraphics, AWrittenRunHoldsItsChangedRunExactly) {
+  struct Case {
+    int written_left, written_right;  // marked written
+    int left, right;  // changed, inside the written run; empty: none
+  };
+  const Case cases[] = {
+      {100, 116, 100, 101}, {100, 116, 115, 116}, {100, 116, 103, 109}, {100, 117, 116, 117}, {100, 118, 101, 117},
+      {100, 118, 108, 109}, {100, 131, 100, 131}, {100, 131, 130, 131}, {100, 132, 100, 101}, {100, 132, 131, 132},
+      {100, 132, 110, 125}, {100, 133, 132, 133}, {100, 133, 100, 101}, {624, 640, 639, 640}, {0, 18, 0, 1},
+      {622, 640, 630, 633}, {100, 118, 0, 0},     {100, 105, 102, 103}, {200, 264, 230, 231},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    const int y = 77;
+    for (int x = c.left; x < c.right; ++x) {
+      std::uint8_t& e = f.m.gfx.pixels[static_cast<std::size_t>(y * pc::kScreenWidthPx + x)];
+      e = static_cast<std::uint8_t>((e + 1) % 16);
+    }
+    f.m.graphics_rows_changed(y, y, c.written_left, c.written_right - 1);
+    f.source.update(f.m, pc::HostTime{}, false);
+    std::vector<Span> want(pc::kScreenHeightPx);
+    if (c.left < c.right) want[static_cast<std::size_t>(y)] = {c.left, c.right};
+    EXPECT_TRUE(std::ranges::equal(f.source.row_changes(), want)) << c.written_left << ".." << c.written_right;
+    EXPECT_EQ(f.source.changed_rows(), (c.left < c.right ? Span{y, y + 1} : Span{}))
+        << c.written_left << ".." << c.written_right;
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(pc::kScreenWidthPx * pc::kScreenHeightPx));
+    pc::render_graphics(f.m, whole.data());
+    EXPECT_TRUE(std::ranges::equal(f.source.pixels(), whole)) << c.written_left << ".." << c.written_right;
+    // Changed back: found again, so what was drawn is what the screen held.
+    for (int x = c.left; x < c.right; ++x) {
+      std::uint8_t& e = f.m.gfx.pixels[static_cast<std::size_t>(y * pc::kScreenWidthPx + x)];
+      e = static_cast<std::uint8_t>((e + 15) % 16);
+    }
+    f.m.graphics_rows_changed(y, y, c.written_left, c.written_right - 1);
+    f.source.update(f.m, pc::HostTime{}, false);
+    EXPECT_TRUE(std::ranges::equal(f.source.row_changes(), want)) << "back, " << c.written_left;
+    pc::render_graphics(f.m, whole.data());
+    EXPECT_TRUE(std::ranges::equal(f.source.pixels(), whole)) << "back, " << c.written_left;
+  }
+}
+
 TEST(SourceGraphics, ARowWrittenWithWhatItHeldIsNoChange) {
   Fixture f;
   f.m.graphics_rows_changed(40, 60);
