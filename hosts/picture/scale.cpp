@@ -8,6 +8,10 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PICTURE_WIDE_VECTORS 1
+#endif
 
 namespace hosts::picture {
 
@@ -123,7 +127,88 @@ void filter_row(const std::uint32_t* s, const std::vector<Tap>& columns, [[maybe
         c[i].weight == 0 ? s[c[i].first] : mix(s[c[i].first], s[c[i].second], static_cast<std::uint32_t>(c[i].weight));
 }
 
+#if defined(PICTURE_WIDE_VECTORS)
+// Eight pixels mixed as mix() mixes one, each channel in a 16-bit lane, as
+// a × 256 + (b − a) × w + 128: that is a × (256 − w) + b × w + 128, at most
+// 255 × 256 + 128, so the lanes' arithmetic modulo 2^16 gives it exactly.
+// `w_low` holds the weights of pixels 0, 1, 4 and 5 (four lanes each),
+// `w_high` those of 2, 3, 6 and 7.
+// One half of mix8: four pixels' channels in 16-bit lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256i mix8_lanes(__m256i a16, __m256i b16, __m256i w) {
+  const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(a16, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b16, a16), w));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i mix8(__m256i a, __m256i b, __m256i w_low,
+                                                                   __m256i w_high) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(mix8_lanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), w_low),
+                             mix8_lanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), w_high));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i load8(const void* p) {
+  return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+
+// Source row `s` filtered across for output columns [x0, x1), eight at a time
+// from the multiple of eight at or below x0: into[x] for each column x
+// filtered, up to the multiple of eight at or above x1 (at most the picture's
+// width rounded up to eight).
+__attribute__((target("avx2"))) void filter_row_wide(const std::uint32_t* s, const std::vector<Tap>& columns,
+                                                     const ColumnEights& eights, int x0, int x1, std::uint32_t* into) {
+  const ColumnEights::Eight* e = eights.eights.data();
+  const Tap* c = columns.data();
+  const int width = static_cast<int>(columns.size());
+  for (int g = x0 >> 3; g * 8 < x1; ++g) {
+    const ColumnEights::Eight& eight = e[g];
+    std::uint32_t* o = into + g * 8;
+    if (!eight.whole) {
+      for (int x = g * 8; x < std::min(g * 8 + 8, width); ++x)
+        o[x - g * 8] = c[x].weight == 0 ? s[c[x].first]
+                                        : mix(s[c[x].first], s[c[x].second], static_cast<std::uint32_t>(c[x].weight));
+      continue;
+    }
+    const __m256i v = load8(s + eight.base);
+    const __m256i a = _mm256_permutevar8x32_epi32(v, load8(eight.first));
+    const __m256i b = _mm256_permutevar8x32_epi32(v, load8(eight.second));
+    // Where each column's two pixels are alike, the mix is the first.
+    const bool alike = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), alike ? a : mix8(a, b, load8(eight.low), load8(eight.high)));
+  }
+}
+
+// mix_rows() eight at a time (the last eight of a run no multiple of eight
+// overlapping the eight before, which gives the same pixels again).
+__attribute__((target("avx2"))) void mix_rows_wide(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w,
+                                                   std::uint32_t* o, std::size_t n) {
+  if (n < 8) {
+    mix_rows(a, b, w, o, n);
+    return;
+  }
+  const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
+  for (std::size_t i = 0;; i += 8) {
+    const std::size_t at = std::min(i, n - 8);
+    const __m256i av = load8(a + at), bv = load8(b + at);
+    const bool alike = _mm256_movemask_epi8(_mm256_cmpeq_epi32(av, bv)) == -1;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + at), alike ? av : mix8(av, bv, wv, wv));
+    if (at + 8 >= n) break;
+  }
+}
+
+bool has_wide_vectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+bool has_wide_vectors() { return false; }
+#endif
+
+bool wide_vectors_wanted = true;
+
 }  // namespace
+
+bool wide_vectors() { return wide_vectors_wanted && has_wide_vectors(); }
+void use_wide_vectors(bool use) { wide_vectors_wanted = use; }
 
 std::vector<Tap> sharp_taps(int source_px, int scale, int dest_px) {
   std::vector<Tap> taps(static_cast<std::size_t>(std::max(dest_px, 0)));
@@ -173,6 +258,33 @@ ColumnFours column_fours(const std::vector<Tap>& columns, int source_width_px) {
   return f;
 }
 
+ColumnEights column_eights(const std::vector<Tap>& columns, int source_width_px) {
+  ColumnEights e;
+  e.source_width_px = source_width_px;
+  const std::size_t n = columns.size();
+  e.eights.resize((n + 7) / 8);
+  for (std::size_t g = 0; g < e.eights.size(); ++g) {
+    ColumnEights::Eight& eight = e.eights[g];
+    const std::size_t d0 = g * 8;
+    if (d0 + 8 > n) continue;  // the last, short: one by one
+    const Tap* c = columns.data() + d0;
+    eight.base = c[0].first;
+    // Taps never move backwards: the last column's second pixel is the
+    // furthest read.
+    eight.whole = c[7].second - eight.base < 8 && eight.base + 8 <= source_width_px;
+    for (int i = 0; i < 8; ++i) {
+      eight.first[i] = c[i].first - eight.base;
+      eight.second[i] = c[i].second - eight.base;
+      // Column i's four channels: in `low` for columns 0, 1, 4, 5, in `high`
+      // for 2, 3, 6, 7; the lane of each in order.
+      const int in_half = (i & 1) + ((i & 4) >> 1);  // 0..3
+      std::uint16_t* lanes = (i & 2) == 0 ? eight.low : eight.high;
+      for (int ch = 0; ch < 4; ++ch) lanes[in_half * 4 + ch] = static_cast<std::uint16_t>(c[i].weight);
+    }
+  }
+  return e;
+}
+
 SpanIndex span_index(const std::vector<Tap>& taps, int source_px) {
   SpanIndex ix;
   const auto n = static_cast<int>(taps.size());
@@ -202,10 +314,12 @@ ScaleTaps sharp_taps(const DrawPlan& plan) {
               sharp_taps(plan.source.height_px, plan.scale_y, plan.dest.height_px),
               {},
               {},
+              {},
               {}};
   t.fours = column_fours(t.columns, plan.source.width_px);
   t.across = span_index(t.columns, plan.source.width_px);
   t.down = span_index(t.rows, plan.source.height_px);
+  t.eights = column_eights(t.columns, plan.source.width_px);
   return t;
 }
 
@@ -320,12 +434,15 @@ const ScaleTaps& complete(const ScaleTaps& taps, int source_width_px, int source
   const bool fours = taps.fours.source_width_px == source_width_px && taps.fours.lanes.size() == taps.columns.size();
   const bool across = taps.across.second_from.size() == static_cast<std::size_t>(source_width_px) + 1;
   const bool down = taps.down.second_from.size() == static_cast<std::size_t>(source_height_px) + 1;
-  if (fours && across && down) return taps;
+  const bool eights =
+      taps.eights.source_width_px == source_width_px && taps.eights.eights.size() == (taps.columns.size() + 7) / 8;
+  if (fours && across && down && eights) return taps;
   made_here.columns = taps.columns;
   made_here.rows = taps.rows;
   made_here.fours = column_fours(taps.columns, source_width_px);
   made_here.across = span_index(taps.columns, source_width_px);
   made_here.down = span_index(taps.rows, source_height_px);
+  made_here.eights = column_eights(taps.columns, source_width_px);
   return made_here;
 }
 
@@ -374,7 +491,8 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   // filtered once, when an output row first reads it, over what every output
   // row that reads it needs: output rows read a row and the next, so the
   // columns of the row and of its two neighbours.
-  const std::size_t width = taps.columns.size();
+  // Wide enough for the wide vectors' last eight.
+  const std::size_t width = (taps.columns.size() + 7) / 8 * 8;
   static std::vector<std::uint32_t> kept_a, kept_b;
   if (kept_a.size() < width) {
     kept_a.resize(width);
@@ -382,12 +500,19 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   }
   std::uint32_t* const kept[2] = {kept_a.data(), kept_b.data()};
   int filtered[2] = {-1, -1};
+  const bool wide = wide_vectors();
   const auto filtered_row = [&](int s) __attribute__((always_inline)) {
     const auto k = static_cast<unsigned>(s) & 1u;
     if (filtered[k] != s) {
       const Span n = join(join(read[s - 1], read[s]), read[s + 1]);
-      filter_row(source + static_cast<std::ptrdiff_t>(s) * source_width_px, taps.columns, taps.fours,
-                 static_cast<std::size_t>(n.first), kept[k] + n.first, static_cast<std::size_t>(n.last - n.first));
+      const std::uint32_t* row = source + static_cast<std::ptrdiff_t>(s) * source_width_px;
+#if defined(PICTURE_WIDE_VECTORS)
+      if (wide)
+        filter_row_wide(row, taps.columns, taps.eights, n.first, n.last, kept[k]);
+      else
+#endif
+        filter_row(row, taps.columns, taps.fours, static_cast<std::size_t>(n.first), kept[k] + n.first,
+                   static_cast<std::size_t>(n.last - n.first));
       filtered[k] = s;
     }
     return kept[k];
@@ -411,10 +536,18 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y) * out_stride_px + xs.first;
     const auto n = static_cast<std::size_t>(xs.last - xs.first);
     const std::uint32_t* top = filtered_row(r.first) + xs.first;
-    if (r.weight == 0)
+    if (r.weight == 0) {
       std::copy_n(top, n, o);
-    else
-      mix_rows(top, filtered_row(r.second) + xs.first, static_cast<std::uint32_t>(r.weight), o, n);
+      continue;
+    }
+    const std::uint32_t* bottom = filtered_row(r.second) + xs.first;
+#if defined(PICTURE_WIDE_VECTORS)
+    if (wide) {
+      mix_rows_wide(top, bottom, static_cast<std::uint32_t>(r.weight), o, n);
+      continue;
+    }
+#endif
+    mix_rows(top, bottom, static_cast<std::uint32_t>(r.weight), o, n);
   }
   if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, ys.last - run_top});
 }

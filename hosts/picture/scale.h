@@ -55,6 +55,30 @@ struct SpanIndex {
 };
 SpanIndex span_index(const std::vector<Tap>& taps, int source_px);
 
+// What the scaler needs to filter eight output columns at once with the
+// processor's wide vectors, for the eight from each multiple of eight on:
+// made once with the taps.
+struct ColumnEights {
+  int source_width_px = 0;  // of the source the taps were made for
+  struct Eight {
+    // The eight source pixels from `base` hold every pixel the columns
+    // read, all eight columns are in the picture, and the eight pixels lie
+    // in the row: else the columns are filtered one by one.
+    bool whole = false;
+    int base = 0;
+    // Each column's two pixels, from `base`.
+    std::int32_t first[8] = {};
+    std::int32_t second[8] = {};
+    // The columns' weights in the 16-bit lanes of their pixels' channels, in
+    // the order the vectors widen them: columns 0, 1, 4 and 5, then 2, 3, 6
+    // and 7.
+    std::uint16_t low[16] = {};
+    std::uint16_t high[16] = {};
+  };
+  std::vector<Eight> eights;
+};
+ColumnEights column_eights(const std::vector<Tap>& columns, int source_width_px);
+
 struct ScaleTaps {
   std::vector<Tap> columns;
   std::vector<Tap> rows;
@@ -62,7 +86,13 @@ struct ScaleTaps {
   // Of `columns` and `rows`; made here when they are not.
   SpanIndex across;
   SpanIndex down;
+  ColumnEights eights;  // of `columns`; made here when it is not
 };
+
+// Whether scale_changed uses the processor's wide vectors (AVX2) where it has
+// them: it does unless told not to (the tests compare the two ways).
+bool wide_vectors();
+void use_wide_vectors(bool use);
 ScaleTaps sharp_taps(const DrawPlan& plan);
 
 // The output pixels [x0, x1) × [y0, y1) of the picture (0,0 its top-left) from the

@@ -266,7 +266,7 @@ TEST(SharpScale, TapsWithoutTheirFoursScaleTheSame) {
   plan.dest = {0, 0, 909, 682};
   plan.scale_x = plan.scale_y = 2;
   const ScaleTaps made = sharp_taps(plan);
-  const ScaleTaps bare{made.columns, made.rows, {}, {}, {}};
+  const ScaleTaps bare{made.columns, made.rows, {}, {}, {}, {}};
   std::vector<std::uint32_t> a(909 * 682, 0u), b(909 * 682, 1u);
   scale_region(src.px.data(), 640, made, 0, 909, 0, 682, a.data(), 909);
   scale_region(src.px.data(), 640, bare, 0, 909, 0, 682, b.data(), 909);
@@ -406,8 +406,35 @@ TEST(ScaleChanged, IsTheChangedSourceScaledWhole) {
       {"smaller than the source", 640, 350, 1, 1, 400, 300, {{150, 100, 20, 27}, {157, 102, 20, 27}}},
       {"text", 720, 400, 2, 3, 1280, 960, {{64, 32, 80, 16}, {8, 384, 16, 16}}, false},
       {"a small picture", 7, 5, 3, 3, 20, 13, {{1, 1, 3, 3}, {5, 3, 2, 2}}},
+      // Widths no multiple of eight, and changes ending on the picture's
+      // last columns and starting on each column of eight.
+      {"an odd width", 640, 350, 2, 3, 1003, 752, {{630, 100, 10, 27}, {625, 103, 15, 27}}},
+      {"the last columns", 640, 350, 2, 2, 909, 682, {{636, 40, 4, 30}}, false},
+      {"each start of eight",
+       640,
+       350,
+       2,
+       2,
+       909,
+       682,
+       {{8, 10, 1, 3},
+        {17, 20, 2, 3},
+        {26, 30, 3, 3},
+        {35, 40, 5, 3},
+        {44, 50, 7, 3},
+        {53, 60, 9, 3},
+        {62, 70, 11, 3},
+        {71, 80, 13, 3}},
+       false},
   };
-  for (const Changed& c : cases) EXPECT_TRUE(scaled_as_changed(c));
+  // With the processor's wide vectors and without: each against the whole
+  // picture scaled the plain way.
+  const bool wide = wide_vectors();
+  for (const bool use : {false, true}) {
+    use_wide_vectors(use);
+    for (const Changed& c : cases) EXPECT_TRUE(scaled_as_changed(c)) << (use && wide ? "wide" : "plain");
+  }
+  use_wide_vectors(true);
 }
 
 // Taps put together by hand get what the scaler needs made for them.
@@ -417,7 +444,7 @@ TEST(ScaleChanged, TapsWithoutTheirIndexesScaleTheSame) {
   plan.dest = {0, 0, 909, 682};
   plan.scale_x = plan.scale_y = 2;
   const ScaleTaps made = sharp_taps(plan);
-  const ScaleTaps bare{made.columns, made.rows, {}, {}, {}};
+  const ScaleTaps bare{made.columns, made.rows, {}, {}, {}, {}};
   const Image src = noise(640, 350, 23u);
   std::vector<Span> changed(350);
   for (int y = 40; y < 70; ++y) changed[static_cast<std::size_t>(y)] = {100 + y, 130 + y};
