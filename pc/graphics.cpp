@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pc/machine.h"
 #include "pc/render.h"
 #include "pc/screen_text.h"
@@ -359,6 +363,46 @@ std::uint64_t first_bytes(int n) {
   return mask;
 }
 
+// `rows` rows of n bytes (a multiple of eight) exclusive-or'ed into the
+// screen's rows from `dst` on, from rows of n bytes end to end.
+[[gnu::always_inline]] inline void xor8(std::uint8_t* dst, const std::uint8_t* from) {
+  std::uint64_t v = 0, old = 0;
+  std::memcpy(&v, from, 8);
+  std::memcpy(&old, dst, 8);
+  v ^= old;
+  std::memcpy(dst, &v, 8);
+}
+
+[[gnu::always_inline]] inline void xor16(std::uint8_t* dst, const std::uint8_t* from) {
+#if defined(__SSE2__)
+  auto* d = reinterpret_cast<__m128i*>(dst);
+  _mm_storeu_si128(d, _mm_xor_si128(_mm_loadu_si128(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from))));
+#else
+  xor8(dst, from);
+  xor8(dst + 8, from + 8);
+#endif
+}
+
+void xor_rows(std::uint8_t* dst, const std::uint8_t* from, std::size_t n, int rows) {
+  // A pointer's rows are two or three words: those spelt out, the rest by loop.
+  if (n == 24) {
+    for (int r = 0; r < rows; ++r, from += n, dst += kScreenWidthPx) {
+      xor16(dst, from);
+      xor8(dst + 16, from + 16);
+    }
+    return;
+  }
+  if (n == 16) {
+    for (int r = 0; r < rows; ++r, from += n, dst += kScreenWidthPx) xor16(dst, from);
+    return;
+  }
+  for (int r = 0; r < rows; ++r, from += n, dst += kScreenWidthPx) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) xor16(dst + i, from + i);
+    if (i < n) xor8(dst + i, from + i);
+  }
+}
+
 }  // namespace
 
 void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) {
@@ -377,6 +421,14 @@ void putimage(int x, int y, const void* block, std::size_t block_bytes, int op) 
   const std::uint64_t last_mask = first_bytes(last_n);
   const bool exclusive_or = op == XOR_PUT;
   std::uint8_t* dst = row_ptr(y) + x;
+  if (exclusive_or && last_whole) {
+    // Entries past the width are 0, and exclusive-or with 0 keeps a byte:
+    // each row's words whole, sixteen bytes at a time where they fit (a
+    // pointer, out and in at each move, is a few of them a row).
+    xor_rows(dst, from, static_cast<std::size_t>(words) * 8u, rows);
+    machine().graphics_rows_changed(y, y + rows - 1, x, x + width - 1);
+    return;
+  }
   for (int r = 0; r < rows; ++r, from += words * 8, dst += kScreenWidthPx) {
     for (int x0 = 0; x0 < last_x0; x0 += 8) {
       std::uint64_t v = 0;

@@ -204,13 +204,13 @@ TEST_F(Kernel, ExclusiveOrTwiceRestoresTheScreen) {
   EXPECT_EQ(m.gfx.pixels, first);
 }
 
-// Every width from one pixel to past two plane bytes, at every alignment on the
+// Every width from one pixel to past four plane bytes, at every alignment on the
 // screen: each pixel is its own entry, copied, or combined by exclusive or with
 // the screen beneath; the pixels beside the block stay as they were.
 TEST_F(Kernel, PutimageDrawsEachPixelAtEveryWidthAndPlace) {
   const auto entry = [](int x, int y, int w) { return static_cast<std::uint8_t>((x * 5 + y * 3 + w) % 16); };
   const auto ground = [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y) % 16); };
-  for (int w = 1; w <= 25; ++w) {
+  for (int w = 1; w <= 33; ++w) {
     std::vector<std::uint8_t> shape(static_cast<std::size_t>(w) * 2);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < w; ++x) shape[static_cast<std::size_t>(y * w + x)] = entry(x, y, w);
