@@ -30,6 +30,21 @@ std::int64_t epoch_ns_of_tick(std::int64_t day_start_epoch_ns, std::uint32_t tic
 // The instant local midnight of t's day fell.
 std::int64_t epoch_ns_of_midnight(HostTime t);
 
+// ticks_since_midnight() and epoch_ns_of_next_tick() for times read again and
+// again within a tick (a program polls many times a tick): the tick's first
+// and last instants are kept, and a time between them needs no arithmetic.
+class TickReader {
+ public:
+  std::uint32_t tick(HostTime t);
+  // The instant the tick after the one read last begins.
+  std::int64_t next_tick_ns() const { return until_ns_; }
+
+ private:
+  std::uint32_t tick_ = 0;
+  std::int64_t from_ns_ = 0, until_ns_ = 0;  // [from, until): none before the first read
+  std::int32_t utc_offset_s_ = 0;
+};
+
 // Unwinds a running program to its entry: the program asked DOS to end with this
 // status, or the host is closing (its window was closed).
 struct ProgramExit {

@@ -72,6 +72,17 @@ std::int64_t epoch_ns_of_next_tick(HostTime t) {
   return epoch_ns_of_tick(day_start, tick + 1);
 }
 
+std::uint32_t TickReader::tick(HostTime t) {
+  if (t.utc_offset_s == utc_offset_s_ && t.epoch_ns >= from_ns_ && t.epoch_ns < until_ns_) return tick_;
+  tick_ = ticks_since_midnight(t);
+  // The count is the same from the tick's first instant to the next tick's
+  // (to midnight, for the day's last one).
+  from_ns_ = epoch_ns_of_tick(epoch_ns_of_midnight(t), tick_);
+  until_ns_ = epoch_ns_of_next_tick(t);
+  utc_offset_s_ = t.utc_offset_s;
+  return tick_;
+}
+
 void Host::error_line(std::string_view text) {
   std::string line(text);
   line += '\n';
@@ -267,8 +278,7 @@ void Machine::poll(Poll kind) {
     clock_polls_since_input_ = 0;
   else if (clock_polls_since_input_ < kIdlePollsBeforeWait)
     ++clock_polls_since_input_;
-  const HostTime t = host_->now();
-  const std::uint32_t tick = ticks_since_midnight(t);
+  const std::uint32_t tick = ticks_.tick(host_->now());
   if (input_epoch != seen_input_epoch_ || tick != seen_tick_) {
     seen_input_epoch_ = input_epoch;
     seen_tick_ = tick;
@@ -280,7 +290,7 @@ void Machine::poll(Poll kind) {
   if (++idle_polls_ < kIdlePollsBeforeWait) return;
   idle_polls_ = 0;
   const bool wants_input = clock_polls_since_input_ < kIdlePollsBeforeWait;
-  host_->wait(*this, epoch_ns_of_next_tick(t), wants_input);
+  host_->wait(*this, ticks_.next_tick_ns(), wants_input);
 }
 
 void Machine::wait_for_input() {

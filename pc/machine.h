@@ -246,6 +246,7 @@ class Machine {
   std::array<Gathered, kScreenHeightPx> written_columns_{};
   std::uint64_t seen_input_epoch_ = 0;
   std::uint32_t seen_tick_ = 0xFFFFFFFF;
+  TickReader ticks_;
   int idle_polls_ = 0;
   // Polls of the clock alone since the program last asked for input: a wait
   // after a run of these is the program counting ticks, not waiting for the user.

@@ -322,6 +322,41 @@ TEST(TickCount, AgreesWithTheFullWidthFormulaAtEdgeTimes) {
   }
 }
 
+// A reader that keeps the tick it read last gives, at every time, the count
+// and next boundary the arithmetic gives: read again within a tick, at each
+// side of a boundary, across midnight and its clamped last tick, with the
+// offset changed at one instant, and with time going back.
+TEST(TickCount, AReaderKeepingItsTickReadsWhatTheArithmeticDoes) {
+  const std::int64_t day = 20000 * kNsPerDay;
+  const std::int64_t boundary = epoch_ns_of_tick(day, 1000);
+  const std::int64_t last = epoch_ns_of_tick(day, kTicksPerDay - 1);
+  const HostTime times[] = {
+      {day + 5, 0},
+      {day + 6, 0},
+      {day + 54'000'000, 0},
+      {boundary - 1, 0},
+      {boundary, 0},
+      {boundary - 1, 0},
+      {boundary + 1, 0},
+      {last - 1, 0},
+      {last, 0},
+      {day + kNsPerDay - 1, 0},
+      {day + kNsPerDay, 0},
+      {day + kNsPerDay + 1, 0},
+      {boundary, 3600},
+      {boundary, 0},
+      {boundary + 7, -1800},
+      {day - 1, 0},
+      {day, 0},
+      {boundary + 3, 0},
+  };
+  TickReader reader;
+  for (const HostTime& t : times) {
+    EXPECT_EQ(reader.tick(t), ticks_since_midnight(t)) << t.epoch_ns - day << " " << t.utc_offset_s;
+    EXPECT_EQ(reader.next_tick_ns(), epoch_ns_of_next_tick(t)) << t.epoch_ns - day << " " << t.utc_offset_s;
+  }
+}
+
 TEST_F(Console, ClockReadsAcrossMidnightWrapToZero) {
   host.set_start_time(86400.0 - 0.2);
   std::vector<std::uint32_t> ticks;
