@@ -73,13 +73,25 @@ __attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std
   }
 }
 
-// One run of n (at least sixteen) entries, through tables made before.
-__attribute__((target("ssse3"))) void convert_run_ssse3(const std::uint8_t* src, std::size_t n,
-                                                        const std::uint8_t (&channels)[3][16], std::uint32_t* out) {
+// Runs of a frame, each sixteen entries at a time: one shorter than sixteen
+// is converted as the sixteen of its row that hold it, as near its start as
+// the row allows.
+__attribute__((target("ssse3"))) void convert_runs_ssse3(const std::uint8_t* frame, std::size_t row_n,
+                                                         const EntryRun* runs, std::size_t count,
+                                                         const std::uint8_t (&channels)[3][16], std::uint32_t* out) {
   const ChannelTables t = channel_tables(channels);
-  std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) convert16(src + i, t, out + i);
-  if (i < n) convert16(src + n - 16, t, out + n - 16);
+  for (const EntryRun* r = runs; r != runs + count; ++r) {
+    std::size_t first = r->first, n = r->n;
+    if (n < 16) {
+      first = std::min(first, row_n - 16);
+      n = 16;
+    }
+    const std::uint8_t* src = frame + r->row_at + first;
+    std::uint32_t* o = out + r->row_at + first;
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) convert16(src + i, t, o + i);
+    if (i < n) convert16(src + n - 16, t, o + n - 16);
+  }
 }
 
 bool has_ssse3() {
@@ -165,24 +177,18 @@ PaletteRuns::PaletteRuns(const Machine& m) {
   std::memcpy(channels_, p.channels, sizeof channels_);
 }
 
-void PaletteRuns::convert(const std::uint8_t* entries, std::size_t n, std::uint32_t* out) const {
+void PaletteRuns::convert_runs(const std::uint8_t* frame, std::size_t row_n, const EntryRun* runs, std::size_t count,
+                               std::uint32_t* out) const {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (n >= 16 && has_ssse3()) {
-    convert_run_ssse3(entries, n, channels_, out);
+  if (row_n >= 16 && has_ssse3()) {
+    convert_runs_ssse3(frame, row_n, runs, count, channels_, out);
     return;
   }
 #endif
-  convert_scalar(entries, n, lut_, out);
-}
-
-void PaletteRuns::convert_in_row(const std::uint8_t* row, std::size_t row_n, std::size_t first, std::size_t n,
-                                 std::uint32_t* out_row) const {
-  if (n < 16 && row_n >= 16) {
-    // Sixteen of the row holding the run, as near its start as the row allows.
-    first = std::min(first, row_n - 16);
-    n = 16;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = runs[i].row_at + runs[i].first;
+    convert_scalar(frame + at, runs[i].n, lut_, out + at);
   }
-  convert(row + first, n, out_row + first);
 }
 
 void render_text_cell(std::uint8_t ch, std::uint8_t attr, bool blink_on, std::uint32_t* cell, int stride_px) {

@@ -24,25 +24,32 @@ void render_graphics(const Machine& m, std::uint32_t* out);
 // Only rows [top, bottom) and columns [left, right) of that picture (clipped to
 // the screen), the rest of `out` untouched.
 void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int bottom, int left, int right);
+// A run of entries in one row of a frame: the row's first entry, counted from
+// the frame's, and the run's first entry and length in the row.
+struct EntryRun {
+  std::size_t row_at = 0;
+  std::size_t first = 0;
+  std::size_t n = 0;
+};
+
 // Runs of entries through the palette as it is when made: the palette's
 // pixels looked up once for many runs (a pointer move brings a few dozen short
 // runs up to date).
 class PaletteRuns {
  public:
   explicit PaletteRuns(const Machine& m);
-  // entries[0, n) as pixels into out[0, n).
-  void convert(const std::uint8_t* entries, std::size_t n, std::uint32_t* out) const;
-  // Entries [first, first + n) of a row of row_n entries as pixels into the
-  // same places of out_row; others of the row may be converted with them
+  // Each run of `frame`, whose rows are row_n entries, as pixels into the
+  // same places of `out`; others of a run's row may be converted with it
   // (sixteen at a time, a short run takes its neighbours along).
-  void convert_in_row(const std::uint8_t* row, std::size_t row_n, std::size_t first, std::size_t n,
-                      std::uint32_t* out_row) const;
+  void convert_runs(const std::uint8_t* frame, std::size_t row_n, const EntryRun* runs, std::size_t count,
+                    std::uint32_t* out) const;
 
  private:
   std::uint32_t lut_[16];
   // Each colour's blue, green and red bytes, entry by entry.
   alignas(16) std::uint8_t channels_[3][16];
 };
+
 // Text mode: 720 × 400 pixels into out[720 * 400]. Characters with attribute bit 7
 // are drawn only while blink_on; the cursor (when shown) only while cursor_on.
 void render_text(const Machine& m, std::uint32_t* out, bool blink_on, bool cursor_on);

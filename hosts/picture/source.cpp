@@ -173,7 +173,7 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
     return;
   }
   // Of those, only the rows and columns the machine says it wrote.
-  const pc::PaletteRuns palette(m);
+  runs_.clear();
   const pc::Machine::Written rows = m.graphics_rows_written_since(looked_at);
   for (int y = rows.first; y < rows.last; ++y) {
     const pc::Machine::Written columns = m.graphics_columns_written_since(y, looked_at);
@@ -186,11 +186,8 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
     if (d.first == d.end) continue;
     const int left = columns.first + d.first, right = columns.first + d.end;
     copy_changed(was, now_row, written, d);
-    // Through the palette only what changed: a pointer move changes a few
-    // dozen short runs of the frame.
-    const std::ptrdiff_t row_at = static_cast<std::ptrdiff_t>(y) * pc::kScreenWidthPx;
-    palette.convert_in_row(entries.data() + row_at, pc::kScreenWidthPx, static_cast<std::size_t>(left),
-                           static_cast<std::size_t>(right - left), pixels_.get() + row_at);
+    runs_.push_back({static_cast<std::size_t>(y) * pc::kScreenWidthPx, static_cast<std::size_t>(left),
+                     static_cast<std::size_t>(right - left)});
     widen(bands_[static_cast<std::size_t>(y / pc::kTextCellHeightPx)], left, right, y, y + 1);
     // Each row is looked at once, and only rows the last update marked hold
     // a span: this row's is empty.
@@ -198,6 +195,9 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
     if (changed_rows_.empty()) changed_rows_.first = y;
     changed_rows_.last = y + 1;
   }
+  // Through the palette only what changed: a pointer move changes a few
+  // dozen short runs of the frame.
+  pc::PaletteRuns(m).convert_runs(entries.data(), pc::kScreenWidthPx, runs_.data(), runs_.size(), pixels_.get());
 }
 
 void Source::update_text(const pc::Machine& m, pc::HostTime now, bool everything) {

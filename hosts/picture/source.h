@@ -13,6 +13,7 @@
 
 #include "hosts/picture/view.h"
 #include "pc/machine.h"
+#include "pc/render.h"
 
 namespace hosts::picture {
 
@@ -64,6 +65,7 @@ class Source {
   std::vector<Span> row_changes_;
   Span changed_rows_{};
   bool bands_whole_ = false;  // the graphics update marked every band whole
+  std::vector<pc::EntryRun> runs_;  // the graphics update's changed runs, to convert
   // A row's changed columns widened to [left, right).
   void row_changed(int y, int left, int right);
   bool text_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "hosts/headless/headless.h"
@@ -553,38 +554,51 @@ TEST_F(Kernel, ARegionOfThePresentedFrameIsThatPartOfTheWholeAndNothingElse) {
   }
 }
 
-// A run of a row through the palette gives the whole frame's pixels there,
-// and writes nothing outside the row; a short run may take neighbours along,
-// as the whole frame has them.
-TEST_F(Kernel, ARunOfARowIsThatPartOfTheWholeFrame) {
+// Runs of a frame through the palette give the whole frame's pixels there,
+// and write nothing outside their rows; a short run may take neighbours of
+// its row along, as the whole frame has them.
+TEST_F(Kernel, RunsOfAFrameAreThosePartsOfTheWholeFrame) {
   run([] {
-    for (int x = 0; x < kScreenWidthPx; ++x) {
-      setfillstyle(SOLID_FILL, (x * 5 + x / 7) % 16);
-      bar(x, 0, x, 0);
-    }
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < kScreenWidthPx; ++x) {
+        setfillstyle(SOLID_FILL, (x * 5 + x / 7 + y * 3) % 16);
+        bar(x, y, x, y);
+      }
     for (int i = 0; i < 16; ++i) setpalette(i, (i * 13 + 2) % 64);
   });
   std::vector<std::uint32_t> whole(kScreenWidthPx * kScreenHeightPx);
   render_graphics(m, whole.data());
-  const PaletteRuns runs(m);
-  struct Case {
-    std::size_t first, n;
+  const PaletteRuns palette(m);
+  constexpr std::size_t kRow = kScreenWidthPx;
+  // Short and long, at either end of a row, sixteen and one more, empty; in
+  // rows 1 and 2 (rows 0 and 3 are the guards).
+  const std::vector<EntryRun> cases[] = {
+      {{kRow, 0, 1}},
+      {{kRow, 0, 15}},
+      {{kRow, 3, 7}},
+      {{kRow, 100, 16}},
+      {{kRow, 100, 17}},
+      {{kRow, 101, 40}},
+      {{kRow, 625, 15}},
+      {{kRow, 639, 1}},
+      {{kRow, 630, 10}},
+      {{kRow, 624, 16}},
+      {{kRow, 0, 640}},
+      {{kRow, 320, 0}},
+      {{kRow, 5, 3}, {2 * kRow, 630, 9}, {2 * kRow, 10, 30}},
   };
-  // Short and long, at either end of the row, sixteen and one more.
-  const Case cases[] = {{0, 1},    {0, 15},  {3, 7},    {100, 16}, {100, 17}, {101, 40},
-                        {625, 15}, {639, 1}, {630, 10}, {624, 16}, {0, 640},  {320, 0}};
   constexpr std::uint32_t kUntouched = 0xDEADBEEFu;
-  for (const Case& c : cases) {
-    // The row with a guard on either side.
-    std::vector<std::uint32_t> out(kScreenWidthPx + 2, kUntouched);
-    runs.convert_in_row(m.gfx.pixels.data(), kScreenWidthPx, c.first, c.n, out.data() + 1);
-    EXPECT_EQ(out.front(), kUntouched) << c.first << "+" << c.n;
-    EXPECT_EQ(out.back(), kUntouched) << c.first << "+" << c.n;
-    for (std::size_t x = 0; x < kScreenWidthPx; ++x) {
-      const std::uint32_t got = out[x + 1];
-      const bool asked = x >= c.first && x < c.first + c.n;
-      if (asked || got != kUntouched) {
-        ASSERT_EQ(got, whole[x]) << x << (asked ? " of " : " beside ") << c.first << "+" << c.n;
+  for (const auto& runs : cases) {
+    const std::string what = std::to_string(runs.front().first) + "+" + std::to_string(runs.front().n);
+    std::vector<std::uint32_t> out(4 * kRow, kUntouched);
+    palette.convert_runs(m.gfx.pixels.data(), kRow, runs.data(), runs.size(), out.data());
+    for (std::size_t at = 0; at < out.size(); ++at) {
+      const std::size_t y = at / kRow, x = at % kRow;
+      bool asked = false;
+      for (const EntryRun& r : runs) asked = asked || (r.row_at == y * kRow && x >= r.first && x < r.first + r.n);
+      if (asked || out[at] != kUntouched) {
+        ASSERT_TRUE(y == 1 || y == 2) << x << "," << y << " written, of " << what;
+        ASSERT_EQ(out[at], whole[at]) << x << "," << y << (asked ? " of " : " beside ") << what;
       }
     }
   }
