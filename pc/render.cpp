@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -24,17 +23,15 @@ struct ChannelTables {
   __m128i b, g, r;
 };
 
-__attribute__((target("ssse3"))) ChannelTables channel_tables(const std::uint8_t (&channels)[3][16]) {
-  return {_mm_load_si128(reinterpret_cast<const __m128i*>(channels[0])),
-          _mm_load_si128(reinterpret_cast<const __m128i*>(channels[1])),
-          _mm_load_si128(reinterpret_cast<const __m128i*>(channels[2]))};
-}
-
 __attribute__((target("ssse3"))) ChannelTables channel_tables(const std::uint32_t* lut) {
-  alignas(16) std::uint8_t channels[3][16];
-  for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 3; ++c) channels[c][i] = static_cast<std::uint8_t>(lut[i] >> (8 * c));
-  return channel_tables(channels);
+  alignas(16) std::uint8_t b[16], g[16], r[16];
+  for (int i = 0; i < 16; ++i) {
+    b[i] = static_cast<std::uint8_t>(lut[i]);
+    g[i] = static_cast<std::uint8_t>(lut[i] >> 8);
+    r[i] = static_cast<std::uint8_t>(lut[i] >> 16);
+  }
+  return {_mm_load_si128(reinterpret_cast<const __m128i*>(b)), _mm_load_si128(reinterpret_cast<const __m128i*>(g)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(r))};
 }
 
 // Sixteen pixels: the shuffles look the entries up, and unpacking interleaves
@@ -73,25 +70,41 @@ __attribute__((target("ssse3"))) void convert_ssse3(const std::uint8_t* src, std
   }
 }
 
-// Runs of a frame, each sixteen entries at a time: one shorter than sixteen
-// is converted as the sixteen of its row that hold it, as near its start as
-// the row allows.
-__attribute__((target("ssse3"))) void convert_runs_ssse3(const std::uint8_t* frame, std::size_t row_n,
-                                                         const EntryRun* runs, std::size_t count,
-                                                         const std::uint8_t (&channels)[3][16], std::uint32_t* out) {
-  const ChannelTables t = channel_tables(channels);
+// Runs of a frame, eight entries at a time: each picks its pixels out of the
+// palette's two halves by its low three bits and between them by the fourth
+// (the last eight of a run overlapping the eight before, a run shorter than
+// eight converted as the eight of its row that hold it, as near its start as
+// the row allows).
+__attribute__((target("avx2"))) void convert_runs_avx2(const std::uint8_t* frame, std::size_t row_n,
+                                                       const EntryRun* runs, std::size_t count,
+                                                       const std::uint32_t* lut, std::uint32_t* out) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut));
+  const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut + 8));
   for (const EntryRun* r = runs; r != runs + count; ++r) {
     std::size_t first = r->first, n = r->n;
-    if (n < 16) {
-      first = std::min(first, row_n - 16);
-      n = 16;
+    if (n < 8) {
+      first = std::min(first, row_n - 8);
+      n = 8;
     }
     const std::uint8_t* src = frame + r->row_at + first;
     std::uint32_t* o = out + r->row_at + first;
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) convert16(src + i, t, o + i);
-    if (i < n) convert16(src + n - 16, t, o + n - 16);
+    const auto eight = [&](std::size_t at) __attribute__((target("avx2"), always_inline)) {
+      const __m256i e = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + at)));
+      const __m256 from_low = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, e));
+      const __m256 from_high = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, e));
+      // Bit 3 of each entry moved to the sign bit, which the blend reads.
+      const __m256 upper = _mm256_castsi256_ps(_mm256_slli_epi32(e, 28));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + at),
+                          _mm256_castps_si256(_mm256_blendv_ps(from_low, from_high, upper)));
+    };
+    for (std::size_t i = 0; i + 8 < n; i += 8) eight(i);
+    eight(n - 8);
   }
+}
+
+bool has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
 }
 
 bool has_ssse3() {
@@ -115,24 +128,19 @@ void convert(const std::uint8_t* src, std::size_t src_stride, std::size_t n, std
   for (std::size_t y = 0; y < rows; ++y) convert_scalar(src + y * src_stride, n, lut, out + y * out_stride);
 }
 
-// The palette's pixels, and each one's channels entry by entry, kept for the
-// palette they were made from: a pointer move renders a few small regions,
-// each through the same palette, and looking each colour up again cost as much
-// as rendering them.
+// The palette's pixels, kept for the palette they were made from: a pointer
+// move renders a few small regions, each through the same palette, and
+// looking each colour up again cost as much as rendering them.
 struct PalettePixels {
   std::array<std::uint8_t, 16> made_from{};
   bool any = false;
   std::array<std::uint32_t, 16> lut{};
-  std::uint8_t channels[3][16]{};
 };
 
 const PalettePixels& palette_pixels(const Machine& m) {
   static PalettePixels p;
   if (!p.any || p.made_from != m.gfx.palette.colors) {
-    for (std::size_t i = 0; i < 16; ++i) {
-      p.lut[i] = ega_rgb(m.gfx.palette.colors[i]);
-      for (std::size_t c = 0; c < 3; ++c) p.channels[c][i] = static_cast<std::uint8_t>(p.lut[i] >> (8 * c));
-    }
+    for (std::size_t i = 0; i < 16; ++i) p.lut[i] = ega_rgb(m.gfx.palette.colors[i]);
     p.made_from = m.gfx.palette.colors;
     p.any = true;
   }
@@ -174,14 +182,13 @@ void render_graphics_region(const Machine& m, std::uint32_t* out, int top, int b
 PaletteRuns::PaletteRuns(const Machine& m) {
   const PalettePixels& p = palette_pixels(m);
   std::copy(p.lut.begin(), p.lut.end(), lut_);
-  std::memcpy(channels_, p.channels, sizeof channels_);
 }
 
 void PaletteRuns::convert_runs(const std::uint8_t* frame, std::size_t row_n, const EntryRun* runs, std::size_t count,
                                std::uint32_t* out) const {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (row_n >= 16 && has_ssse3()) {
-    convert_runs_ssse3(frame, row_n, runs, count, channels_, out);
+  if (row_n >= 8 && has_avx2()) {
+    convert_runs_avx2(frame, row_n, runs, count, lut_, out);
     return;
   }
 #endif

@@ -40,14 +40,12 @@ class PaletteRuns {
   explicit PaletteRuns(const Machine& m);
   // Each run of `frame`, whose rows are row_n entries, as pixels into the
   // same places of `out`; others of a run's row may be converted with it
-  // (sixteen at a time, a short run takes its neighbours along).
+  // (eight at a time, a short run takes its neighbours along).
   void convert_runs(const std::uint8_t* frame, std::size_t row_n, const EntryRun* runs, std::size_t count,
                     std::uint32_t* out) const;
 
  private:
   std::uint32_t lut_[16];
-  // Each colour's blue, green and red bytes, entry by entry.
-  alignas(16) std::uint8_t channels_[3][16];
 };
 
 // Text mode: 720 × 400 pixels into out[720 * 400]. Characters with attribute bit 7

@@ -150,49 +150,64 @@ __attribute__((target("avx2"), always_inline)) inline __m256i load8(const void* 
   return _mm256_loadu_si256(static_cast<const __m256i*>(p));
 }
 
+// Columns [x0, x1) of source row `s` filtered one by one, into[x] for each.
+void filter_one_by_one(const std::uint32_t* s, const Tap* c, int x0, int x1, std::uint32_t* into) {
+  for (int x = x0; x < x1; ++x)
+    into[x] =
+        c[x].weight == 0 ? s[c[x].first] : mix(s[c[x].first], s[c[x].second], static_cast<std::uint32_t>(c[x].weight));
+}
+
+// Eight output columns from `eight`, whose pixels all lie in the eight from
+// its base, into o[0, 8).
+__attribute__((target("avx2"), always_inline)) inline void filter_eight(const std::uint32_t* s,
+                                                                        const ColumnEights::Eight& eight,
+                                                                        std::uint32_t* o) {
+  const __m256i v = load8(s + eight.base);
+  const __m256i a = _mm256_permutevar8x32_epi32(v, load8(eight.first));
+  const __m256i b = _mm256_permutevar8x32_epi32(v, load8(eight.second));
+  // Where each column's two pixels are alike, the mix is the first.
+  const bool alike = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), alike ? a : mix8(a, b, load8(eight.low), load8(eight.high)));
+}
+
 // Source row `s` filtered across for output columns [x0, x1), eight at a time
 // from the multiple of eight at or below x0: into[x] for each column x
 // filtered, up to the multiple of eight at or above x1 (at most the picture's
 // width rounded up to eight).
-__attribute__((target("avx2"))) void filter_row_wide(const std::uint32_t* s, const std::vector<Tap>& columns,
-                                                     const ColumnEights& eights, int x0, int x1, std::uint32_t* into) {
+__attribute__((target("avx2"), always_inline)) inline void filter_row_wide(const std::uint32_t* s, const Tap* c,
+                                                                           int width, const ColumnEights& eights,
+                                                                           int x0, int x1, std::uint32_t* into) {
+  const int g0 = x0 >> 3, g1 = (x1 + 7) >> 3;
+  // Up to the first group that is not whole, with no look at each.
+  const int whole_end = std::min(g1, std::max(g0, eights.whole_until));
   const ColumnEights::Eight* e = eights.eights.data();
-  const Tap* c = columns.data();
-  const int width = static_cast<int>(columns.size());
-  for (int g = x0 >> 3; g * 8 < x1; ++g) {
-    const ColumnEights::Eight& eight = e[g];
-    std::uint32_t* o = into + g * 8;
-    if (!eight.whole) {
-      for (int x = g * 8; x < std::min(g * 8 + 8, width); ++x)
-        o[x - g * 8] = c[x].weight == 0 ? s[c[x].first]
-                                        : mix(s[c[x].first], s[c[x].second], static_cast<std::uint32_t>(c[x].weight));
-      continue;
-    }
-    const __m256i v = load8(s + eight.base);
-    const __m256i a = _mm256_permutevar8x32_epi32(v, load8(eight.first));
-    const __m256i b = _mm256_permutevar8x32_epi32(v, load8(eight.second));
-    // Where each column's two pixels are alike, the mix is the first.
-    const bool alike = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), alike ? a : mix8(a, b, load8(eight.low), load8(eight.high)));
+  for (int g = g0; g < whole_end; ++g) filter_eight(s, e[g], into + g * 8);
+  for (int g = whole_end; g < g1; ++g) {
+    if (e[g].whole)
+      filter_eight(s, e[g], into + g * 8);
+    else
+      filter_one_by_one(s, c, g * 8, std::min(g * 8 + 8, width), into);
   }
 }
 
 // mix_rows() eight at a time (the last eight of a run no multiple of eight
 // overlapping the eight before, which gives the same pixels again).
-__attribute__((target("avx2"))) void mix_rows_wide(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t w,
-                                                   std::uint32_t* o, std::size_t n) {
+__attribute__((target("avx2"), always_inline)) inline void mix_rows_wide(const std::uint32_t* a, const std::uint32_t* b,
+                                                                         std::uint32_t w, std::uint32_t* o,
+                                                                         std::size_t n) {
   if (n < 8) {
     mix_rows(a, b, w, o, n);
     return;
   }
   const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
-  for (std::size_t i = 0;; i += 8) {
-    const std::size_t at = std::min(i, n - 8);
-    const __m256i av = load8(a + at), bv = load8(b + at);
+  const auto eight = [](const std::uint32_t* ap, const std::uint32_t* bp, __m256i wv8, std::uint32_t* op)
+      __attribute__((target("avx2"), always_inline)) {
+    const __m256i av = load8(ap), bv = load8(bp);
     const bool alike = _mm256_movemask_epi8(_mm256_cmpeq_epi32(av, bv)) == -1;
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + at), alike ? av : mix8(av, bv, wv, wv));
-    if (at + 8 >= n) break;
-  }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(op), alike ? av : mix8(av, bv, wv8, wv8));
+  };
+  for (std::size_t i = 0; i + 8 < n; i += 8) eight(a + i, b + i, wv, o + i);
+  eight(a + n - 8, b + n - 8, wv, o + n - 8);
 }
 
 bool has_wide_vectors() {
@@ -282,6 +297,8 @@ ColumnEights column_eights(const std::vector<Tap>& columns, int source_width_px)
       for (int ch = 0; ch < 4; ++ch) lanes[in_half * 4 + ch] = static_cast<std::uint16_t>(c[i].weight);
     }
   }
+  while (e.whole_until < static_cast<int>(e.eights.size()) && e.eights[static_cast<std::size_t>(e.whole_until)].whole)
+    ++e.whole_until;
   return e;
 }
 
@@ -448,6 +465,127 @@ const ScaleTaps& complete(const ScaleTaps& taps, int source_width_px, int source
 
 }  // namespace
 
+namespace {
+
+// None is the widest empty span, so that joining it with another is that
+// other's first and last taken as they are.
+constexpr Span kNone{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+inline Span join(Span a, Span b) { return {std::min(a.first, b.first), std::max(a.last, b.last)}; }
+
+// What scale_changed works through, held in one place for its two ways.
+struct ChangedRows {
+  const std::uint32_t* source;
+  int source_width_px;
+  const ScaleTaps* taps;
+  // read[s]: the output columns that read a changed pixel of source row s,
+  // from one above the first row read to one below the last.
+  const Span* read;
+  Span ys;  // the output rows that may read a change
+  int s_begin, s_end;  // the first taps of those rows
+  std::uint32_t* kept[2];  // two source rows filtered, by the row's parity
+  std::uint32_t* out;
+  int out_stride_px;
+};
+
+// Source row s filtered over what every output row that reads it needs:
+// output rows read a row and the next, so the columns of the row and of its
+// two neighbours.
+inline Span needed(const ChangedRows& c, int s) { return join(join(c.read[s - 1], c.read[s]), c.read[s + 1]); }
+
+// The output rows source row by source row: those whose first tap is row s
+// read it alone or mix it with s + 1, so each row of them works over the
+// columns that read a change of s, or of s and s + 1. The source rows are
+// filtered across into two kept rows chosen by their parity: the two an
+// output row mixes are a row and the next (sharp_taps makes no other), so
+// they never share one; each is filtered once, when first read.
+void scale_rows(const ChangedRows& c) {
+  const Tap* const row_taps = c.taps->rows.data();
+  const int* const first_down = c.taps->down.first_from.data();
+  int filtered[2] = {-1, -1};
+  const auto filtered_row = [&](int s) {
+    const auto k = static_cast<unsigned>(s) & 1u;
+    if (filtered[k] != s) {
+      const Span n = needed(c, s);
+      filter_row(c.source + static_cast<std::ptrdiff_t>(s) * c.source_width_px, c.taps->columns, c.taps->fours,
+                 static_cast<std::size_t>(n.first), c.kept[k] + n.first, static_cast<std::size_t>(n.last - n.first));
+      filtered[k] = s;
+    }
+    return c.kept[k];
+  };
+  for (int s = c.s_begin; s < c.s_end; ++s) {
+    const int y0 = std::max(c.ys.first, first_down[s]), y1 = std::min(c.ys.last, first_down[s + 1]);
+    const Span alone = c.read[s], mixed = join(alone, c.read[s + 1]);
+    if (mixed.empty()) continue;
+    for (int y = y0; y < y1; ++y) {
+      const int weight = row_taps[y].weight;
+      std::uint32_t* const o = c.out + static_cast<std::ptrdiff_t>(y) * c.out_stride_px;
+      if (weight == 0) {
+        if (!alone.empty())
+          std::copy_n(filtered_row(s) + alone.first, static_cast<std::size_t>(alone.last - alone.first),
+                      o + alone.first);
+        continue;
+      }
+      const std::uint32_t* const top = filtered_row(s);
+      mix_rows(top + mixed.first, filtered_row(s + 1) + mixed.first, static_cast<std::uint32_t>(weight),
+               o + mixed.first, static_cast<std::size_t>(mixed.last - mixed.first));
+    }
+  }
+}
+
+#if defined(PICTURE_WIDE_VECTORS)
+// Source row `row` in its kept row (by its parity), filtered there with the
+// wide vectors unless it is already.
+__attribute__((target("avx2"), always_inline)) inline void filter_kept(
+    const std::uint32_t* source, std::ptrdiff_t source_width_px, const Span* read, const Tap* column_taps, int width,
+    const ColumnEights& column_eights, std::uint32_t* const (&kept)[2], int (&filtered)[2], int row) {
+  const auto k = static_cast<unsigned>(row) & 1u;
+  if (filtered[k] == row) return;
+  const Span n = join(join(read[row - 1], read[row]), read[row + 1]);
+  filter_row_wide(source + row * source_width_px, column_taps, width, column_eights, n.first, n.last, kept[k]);
+  filtered[k] = row;
+}
+
+// scale_rows() with the wide vectors, its kernels all in one function. What
+// it reads of `c` is held in locals: a store of pixels may alias any int.
+__attribute__((target("avx2"))) void scale_rows_wide(const ChangedRows& c) {
+  const Tap* const row_taps = c.taps->rows.data();
+  const int* const first_down = c.taps->down.first_from.data();
+  const Tap* const column_taps = c.taps->columns.data();
+  const ColumnEights& column_eights = c.taps->eights;
+  const int width = static_cast<int>(c.taps->columns.size());
+  const std::uint32_t* const source = c.source;
+  const std::ptrdiff_t source_width_px = c.source_width_px;
+  const Span* const read = c.read;
+  const Span ys = c.ys;
+  std::uint32_t* const kept[2] = {c.kept[0], c.kept[1]};
+  std::uint32_t* const out = c.out;
+  const std::ptrdiff_t out_stride_px = c.out_stride_px;
+  int filtered[2] = {-1, -1};
+  for (int s = c.s_begin, s_end = c.s_end; s < s_end; ++s) {
+    const int y0 = std::max(ys.first, first_down[s]), y1 = std::min(ys.last, first_down[s + 1]);
+    const Span alone = read[s], mixed = join(alone, read[s + 1]);
+    if (mixed.empty() || y0 >= y1) continue;
+    filter_kept(source, source_width_px, read, column_taps, width, column_eights, kept, filtered, s);
+    const std::uint32_t* const top = kept[static_cast<unsigned>(s) & 1u];
+    const std::uint32_t* const bottom = kept[static_cast<unsigned>(s + 1) & 1u];
+    for (int y = y0; y < y1; ++y) {
+      const int weight = row_taps[y].weight;
+      std::uint32_t* const o = out + y * out_stride_px;
+      if (weight == 0) {
+        if (!alone.empty())
+          std::copy_n(top + alone.first, static_cast<std::size_t>(alone.last - alone.first), o + alone.first);
+        continue;
+      }
+      filter_kept(source, source_width_px, read, column_taps, width, column_eights, kept, filtered, s + 1);
+      mix_rows_wide(top + mixed.first, bottom + mixed.first, static_cast<std::uint32_t>(weight), o + mixed.first,
+                    static_cast<std::size_t>(mixed.last - mixed.first));
+    }
+  }
+}
+#endif
+
+}  // namespace
+
 void scale_changed(const std::uint32_t* source, int source_width_px, const ScaleTaps& given,
                    std::span<const Span> changed, Span rows, std::uint32_t* out, int out_stride_px,
                    std::vector<Rect>& handed) {
@@ -471,10 +609,6 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   static std::vector<Span> reads;
   if (reads.size() < static_cast<std::size_t>(s_last - s_first))
     reads.resize(static_cast<std::size_t>(s_last - s_first));
-  // None is the widest empty span, so that joining it with another is that
-  // other's first and last taken as they are.
-  constexpr Span kNone{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-  const auto join = [](Span a, Span b) { return Span{std::min(a.first, b.first), std::max(a.last, b.last)}; };
   Span* const read = reads.data() - s_first;  // read[s] for source row s
   read[s_first] = read[s_last - 1] = kNone;
   const Span* const change = changed.data();
@@ -485,69 +619,38 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     const int last = c.empty() ? 0 : first_from[c.last];
     read[s] = last > first ? Span{first, last} : kNone;
   }
-  // Source rows filtered across, in two rows kept by the parity of the source
-  // row: the two an output row mixes are a row and the next (sharp_taps makes
-  // no other), so they never share one. A source row is
-  // filtered once, when an output row first reads it, over what every output
-  // row that reads it needs: output rows read a row and the next, so the
-  // columns of the row and of its two neighbours.
-  // Wide enough for the wide vectors' last eight.
+  // Two rows as wide as the picture, and as the wide vectors' last eight.
   const std::size_t width = (taps.columns.size() + 7) / 8 * 8;
   static std::vector<std::uint32_t> kept_a, kept_b;
   if (kept_a.size() < width) {
     kept_a.resize(width);
     kept_b.resize(width);
   }
-  std::uint32_t* const kept[2] = {kept_a.data(), kept_b.data()};
-  int filtered[2] = {-1, -1};
-  const bool wide = wide_vectors();
-  const auto filtered_row = [&](int s) __attribute__((always_inline)) {
-    const auto k = static_cast<unsigned>(s) & 1u;
-    if (filtered[k] != s) {
-      const Span n = join(join(read[s - 1], read[s]), read[s + 1]);
-      const std::uint32_t* row = source + static_cast<std::ptrdiff_t>(s) * source_width_px;
+  const int s_begin = row_taps[ys.first].first, s_end = row_taps[ys.last - 1].first + 1;
+  const ChangedRows c{source, source_width_px, &taps, read, ys, s_begin, s_end, {kept_a.data(), kept_b.data()},
+                      out,    out_stride_px};
 #if defined(PICTURE_WIDE_VECTORS)
-      if (wide)
-        filter_row_wide(row, taps.columns, taps.eights, n.first, n.last, kept[k]);
-      else
+  if (wide_vectors())
+    scale_rows_wide(c);
+  else
 #endif
-        filter_row(row, taps.columns, taps.fours, static_cast<std::size_t>(n.first), kept[k] + n.first,
-                   static_cast<std::size_t>(n.last - n.first));
-      filtered[k] = s;
-    }
-    return kept[k];
-  };
-  // Each output row over its columns, those that read a changed pixel of
-  // either of its source rows; each run of rows with some is one rectangle
-  // handed over.
+    scale_rows(c);
+  // Each run of source rows whose output rows read a change is one rectangle
+  // handed over: its rows, over every column any of them reads.
+  const int* const first_down = taps.down.first_from.data();
   int run_top = -1;
   Span run = kNone;
-  for (int y = ys.first; y < ys.last; ++y) {
-    const Tap r = row_taps[y];
-    const Span xs = r.weight == 0 ? read[r.first] : join(read[r.first], read[r.second]);
-    if (xs.empty()) {
-      if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, y - run_top});
+  for (int s = s_begin; s < s_end; ++s) {
+    const int y0 = std::max(ys.first, first_down[s]), y1 = std::min(ys.last, first_down[s + 1]);
+    const Span mixed = join(read[s], read[s + 1]);
+    if (mixed.empty() || y0 >= y1) {
+      if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, y0 - run_top});
       run_top = -1;
       run = kNone;
       continue;
     }
-    if (run_top < 0) run_top = y;
-    run = join(run, xs);
-    std::uint32_t* o = out + static_cast<std::ptrdiff_t>(y) * out_stride_px + xs.first;
-    const auto n = static_cast<std::size_t>(xs.last - xs.first);
-    const std::uint32_t* top = filtered_row(r.first) + xs.first;
-    if (r.weight == 0) {
-      std::copy_n(top, n, o);
-      continue;
-    }
-    const std::uint32_t* bottom = filtered_row(r.second) + xs.first;
-#if defined(PICTURE_WIDE_VECTORS)
-    if (wide) {
-      mix_rows_wide(top, bottom, static_cast<std::uint32_t>(r.weight), o, n);
-      continue;
-    }
-#endif
-    mix_rows(top, bottom, static_cast<std::uint32_t>(r.weight), o, n);
+    if (run_top < 0) run_top = y0;
+    run = join(run, mixed);
   }
   if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, ys.last - run_top});
 }

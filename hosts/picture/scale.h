@@ -76,6 +76,7 @@ struct ColumnEights {
     std::uint16_t high[16] = {};
   };
   std::vector<Eight> eights;
+  int whole_until = 0;  // the first that is not whole (their count when all are)
 };
 ColumnEights column_eights(const std::vector<Tap>& columns, int source_width_px);
 
