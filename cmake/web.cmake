@@ -25,6 +25,8 @@ add_compile_options(-fexceptions -mbulk-memory)
 add_link_options(-fexceptions -mbulk-memory)
 
 set(QUIZ_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+# The data files' packer and the site's builder run under node.
+find_program(QUIZ_NODE NAMES node nodejs REQUIRED)
 foreach(dir pc hosts common signquiz rulequiz)
   add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tree/${dir})
 endforeach()
@@ -34,6 +36,12 @@ endforeach()
 # the deepest wait (a question inside a test inside the program) with room to spare.
 set(web_data_signquiz VELOQUIZ.GEN)
 set(web_data_rulequiz SCREEN1 SCREEN2)
+# The data files that hold image blocks, carried as pixels
+# (hosts/page/image_blocks.h): smaller on the wire, the same bytes once
+# unpacked. The text screens gain nothing so, and their program is left
+# without the unpacking.
+set(web_packed_signquiz VELOQUIZ.GEN)
+set(web_packed_rulequiz)
 set(web_title_signquiz "Road sign quiz")
 set(web_title_rulequiz "Rules of the road quiz")
 set(web_short_title_signquiz "Sign quiz")
@@ -65,16 +73,26 @@ set(web_never_wait "operator new*" "std::*" "void std::*" "__cxxabiv1::*" __dyna
   "pc::report_error*" "pc::Host::error_line*" "hosts::picture::*"
   "hosts::page::(anonymous namespace)::PageHost::paint*" "hosts::page::(anonymous namespace)::PageHost::put*"
   quiz_screen_text "pc::(anonymous namespace)::text_mode_lines*" "pc::(anonymous namespace)::graphics_lines*")
-set(web_never_wait_signquiz ${web_never_wait} snprintf)
+set(web_never_wait_signquiz ${web_never_wait} snprintf "hosts::page::unpack_image_blocks*")
 set(web_never_wait_rulequiz ${web_never_wait})
 foreach(program signquiz rulequiz)
   set(data_paths)
   foreach(file ${web_data_${program}})
-    list(APPEND data_paths ${QUIZ_NATIVE_BUILD}/${file})
+    if(NOT file IN_LIST web_packed_${program})
+      list(APPEND data_paths ${QUIZ_NATIVE_BUILD}/${file})
+      continue()
+    endif()
+    set(packed ${CMAKE_BINARY_DIR}/packed/${file})
+    add_custom_command(OUTPUT ${packed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packed
+      COMMAND ${QUIZ_NODE} $<TARGET_FILE:page_pack_data> ${QUIZ_NATIVE_BUILD}/${file} ${packed}
+      DEPENDS page_pack_data ${QUIZ_NATIVE_BUILD}/${file} VERBATIM)
+    list(APPEND data_paths ${packed})
   endforeach()
   set(data_source ${GEN_DIR}/${program}_files.cpp)
   add_custom_command(OUTPUT ${data_source}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${data_source} "-DFILES=${data_paths}" -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${data_source} "-DFILES=${data_paths}" "-DPACKED=${web_packed_${program}}"
+      -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
     DEPENDS ${data_paths} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake VERBATIM)
   add_executable(${program}_web ${program}/web_main.cpp ${data_source})
   target_link_libraries(${program}_web PRIVATE ${program}_lib host_page)
@@ -126,7 +144,6 @@ endforeach()
 # Last, once every other file of the site is made: each quiz's self-contained
 # copy, which plays opened from disk, and the service worker, which keeps the
 # rest for use with no network, in a cache named after their contents.
-find_program(QUIZ_NODE NAMES node nodejs REQUIRED)
 set(site_made)
 foreach(program signquiz rulequiz)
   list(APPEND site_made ${QUIZ_SITE_DIR}/${program}.html ${QUIZ_SITE_DIR}/${program}.webmanifest)

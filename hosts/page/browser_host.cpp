@@ -512,8 +512,12 @@ int run_in_page(int argc, char** argv, int (*entry)()) {
   // The page has no file system: its drive is a RAM disk of those files.
   pc::MemoryDrive::Files files;
   if (dir == "/data" || dir == "/data/")
-    for (const EmbeddedFile& f : embedded_files())
-      files.emplace(f.name, std::vector<std::uint8_t>(f.bytes, f.bytes + f.size));
+    for (const EmbeddedFile& f : embedded_files()) {
+      if (f.unpack == nullptr)
+        files.emplace(f.name, std::vector<std::uint8_t>(f.bytes, f.bytes + f.size));
+      else if (auto bytes = f.unpack({f.bytes, f.size}))
+        files.emplace(f.name, std::move(*bytes));
+    }
   m.mount(std::make_unique<pc::MemoryDrive>(std::move(files)));
   PageHost host;
   g_machine = &m;

@@ -3,15 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace hosts::page {
 
-// A data file built into the program.
+// A data file built into the program: its bytes, or, where `unpack` is
+// given, what that makes of them (image_blocks.h).
 struct EmbeddedFile {
   const char* name;
   const unsigned char* bytes;
   std::size_t size;
+  std::optional<std::vector<std::uint8_t>> (*unpack)(std::span<const std::uint8_t>);
 };
 // The program's data files, made by the build beside its page's entry.
 std::span<const EmbeddedFile> embedded_files();
