@@ -190,16 +190,40 @@ __attribute__((target("avx2"), always_inline)) inline void filter_row_wide(const
   }
 }
 
+// The first n (0..8) of eight 32-bit lanes set.
+__attribute__((target("avx2"), always_inline)) inline __m256i first_lanes(std::size_t n) {
+  static constexpr std::int32_t kOnes[16] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  return load8(kOnes + 8 - n);
+}
+
+// a[0, n) copied into o, eight at a time (the last eight overlapping; fewer
+// than eight through a mask).
+__attribute__((target("avx2"), always_inline)) inline void copy_wide(const std::uint32_t* a, std::uint32_t* o,
+                                                                     std::size_t n) {
+  if (n < 8) {
+    const __m256i mask = first_lanes(n);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(o), mask,
+                           _mm256_maskload_epi32(reinterpret_cast<const int*>(a), mask));
+    return;
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), load8(a + i));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + n - 8), load8(a + n - 8));
+}
+
 // mix_rows() eight at a time (the last eight of a run no multiple of eight
-// overlapping the eight before, which gives the same pixels again).
+// overlapping the eight before, which gives the same pixels again; fewer than
+// eight through a mask).
 __attribute__((target("avx2"), always_inline)) inline void mix_rows_wide(const std::uint32_t* a, const std::uint32_t* b,
                                                                          std::uint32_t w, std::uint32_t* o,
                                                                          std::size_t n) {
+  const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
   if (n < 8) {
-    mix_rows(a, b, w, o, n);
+    const __m256i mask = first_lanes(n);
+    const __m256i av = _mm256_maskload_epi32(reinterpret_cast<const int*>(a), mask);
+    const __m256i bv = _mm256_maskload_epi32(reinterpret_cast<const int*>(b), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(o), mask, mix8(av, bv, wv, wv));
     return;
   }
-  const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
   const auto eight = [](const std::uint32_t* ap, const std::uint32_t* bp, __m256i wv8, std::uint32_t* op)
       __attribute__((target("avx2"), always_inline)) {
     const __m256i av = load8(ap), bv = load8(bp);
@@ -485,6 +509,33 @@ struct ChangedRows {
   std::uint32_t* kept[2];  // two source rows filtered, by the row's parity
   std::uint32_t* out;
   int out_stride_px;
+  std::vector<Rect>* handed;
+};
+
+// Each run of source rows whose output rows read a change is one rectangle
+// handed over: its rows, over every column any of them reads. Told each
+// source row's output rows [y0, y1) and their columns in turn.
+class HandedRuns {
+ public:
+  explicit HandedRuns(std::vector<Rect>& handed) : handed_(handed) {}
+  void row(int y0, int y1, Span xs) {
+    if (xs.empty() || y0 >= y1) {
+      end(y0);
+      return;
+    }
+    if (top_ < 0) top_ = y0;
+    run_ = join(run_, xs);
+  }
+  void end(int y) {
+    if (top_ >= 0) handed_.push_back({run_.first, top_, run_.last - run_.first, y - top_});
+    top_ = -1;
+    run_ = kNone;
+  }
+
+ private:
+  std::vector<Rect>& handed_;
+  int top_ = -1;
+  Span run_ = kNone;
 };
 
 // Source row s filtered over what every output row that reads it needs:
@@ -512,9 +563,11 @@ void scale_rows(const ChangedRows& c) {
     }
     return c.kept[k];
   };
+  HandedRuns runs(*c.handed);
   for (int s = c.s_begin; s < c.s_end; ++s) {
     const int y0 = std::max(c.ys.first, first_down[s]), y1 = std::min(c.ys.last, first_down[s + 1]);
     const Span alone = c.read[s], mixed = join(alone, c.read[s + 1]);
+    runs.row(y0, y1, mixed);
     if (mixed.empty()) continue;
     for (int y = y0; y < y1; ++y) {
       const int weight = row_taps[y].weight;
@@ -530,6 +583,7 @@ void scale_rows(const ChangedRows& c) {
                o + mixed.first, static_cast<std::size_t>(mixed.last - mixed.first));
     }
   }
+  runs.end(c.ys.last);
 }
 
 #if defined(PICTURE_WIDE_VECTORS)
@@ -561,9 +615,11 @@ __attribute__((target("avx2"))) void scale_rows_wide(const ChangedRows& c) {
   std::uint32_t* const out = c.out;
   const std::ptrdiff_t out_stride_px = c.out_stride_px;
   int filtered[2] = {-1, -1};
+  HandedRuns runs(*c.handed);
   for (int s = c.s_begin, s_end = c.s_end; s < s_end; ++s) {
     const int y0 = std::max(ys.first, first_down[s]), y1 = std::min(ys.last, first_down[s + 1]);
     const Span alone = read[s], mixed = join(alone, read[s + 1]);
+    runs.row(y0, y1, mixed);
     if (mixed.empty() || y0 >= y1) continue;
     filter_kept(source, source_width_px, read, column_taps, width, column_eights, kept, filtered, s);
     const std::uint32_t* const top = kept[static_cast<unsigned>(s) & 1u];
@@ -573,7 +629,7 @@ __attribute__((target("avx2"))) void scale_rows_wide(const ChangedRows& c) {
       std::uint32_t* const o = out + y * out_stride_px;
       if (weight == 0) {
         if (!alone.empty())
-          std::copy_n(top + alone.first, static_cast<std::size_t>(alone.last - alone.first), o + alone.first);
+          copy_wide(top + alone.first, o + alone.first, static_cast<std::size_t>(alone.last - alone.first));
         continue;
       }
       filter_kept(source, source_width_px, read, column_taps, width, column_eights, kept, filtered, s + 1);
@@ -581,6 +637,7 @@ __attribute__((target("avx2"))) void scale_rows_wide(const ChangedRows& c) {
                     static_cast<std::size_t>(mixed.last - mixed.first));
     }
   }
+  runs.end(ys.last);
 }
 #endif
 
@@ -627,32 +684,14 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
     kept_b.resize(width);
   }
   const int s_begin = row_taps[ys.first].first, s_end = row_taps[ys.last - 1].first + 1;
-  const ChangedRows c{source, source_width_px, &taps, read, ys, s_begin, s_end, {kept_a.data(), kept_b.data()},
-                      out,    out_stride_px};
+  const ChangedRows c{source, source_width_px, &taps,  read, ys, s_begin, s_end, {kept_a.data(), kept_b.data()},
+                      out,    out_stride_px,   &handed};
 #if defined(PICTURE_WIDE_VECTORS)
   if (wide_vectors())
     scale_rows_wide(c);
   else
 #endif
     scale_rows(c);
-  // Each run of source rows whose output rows read a change is one rectangle
-  // handed over: its rows, over every column any of them reads.
-  const int* const first_down = taps.down.first_from.data();
-  int run_top = -1;
-  Span run = kNone;
-  for (int s = s_begin; s < s_end; ++s) {
-    const int y0 = std::max(ys.first, first_down[s]), y1 = std::min(ys.last, first_down[s + 1]);
-    const Span mixed = join(read[s], read[s + 1]);
-    if (mixed.empty() || y0 >= y1) {
-      if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, y0 - run_top});
-      run_top = -1;
-      run = kNone;
-      continue;
-    }
-    if (run_top < 0) run_top = y0;
-    run = join(run, mixed);
-  }
-  if (run_top >= 0) handed.push_back({run.first, run_top, run.last - run.first, ys.last - run_top});
 }
 
 Span output_span(const std::vector<Tap>& taps, int s0, int s1) {

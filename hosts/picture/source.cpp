@@ -174,6 +174,10 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
   }
   // Of those, only the rows and columns the machine says it wrote.
   runs_.clear();
+  // Rows come in order: each band's are gathered in a local and put in place
+  // once the rows leave it (the bands start empty).
+  Band band{};
+  int band_at = -1;
   const pc::Machine::Written rows = m.graphics_rows_written_since(looked_at);
   for (int y = rows.first; y < rows.last; ++y) {
     const pc::Machine::Written columns = m.graphics_columns_written_since(y, looked_at);
@@ -188,13 +192,20 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
     copy_changed(was, now_row, written, d);
     runs_.push_back({static_cast<std::size_t>(y) * pc::kScreenWidthPx, static_cast<std::size_t>(left),
                      static_cast<std::size_t>(right - left)});
-    widen(bands_[static_cast<std::size_t>(y / pc::kTextCellHeightPx)], left, right, y, y + 1);
+    if (const int b = y / pc::kTextCellHeightPx; b != band_at) {
+      if (band_at >= 0) bands_[static_cast<std::size_t>(band_at)] = band;
+      band = {left, right, y, y + 1};
+      band_at = b;
+    } else {
+      band = {std::min(band.left, left), std::max(band.right, right), band.top, y + 1};
+    }
     // Each row is looked at once, and only rows the last update marked hold
     // a span: this row's is empty.
     row_changes_[static_cast<std::size_t>(y)] = {left, right};
     if (changed_rows_.empty()) changed_rows_.first = y;
     changed_rows_.last = y + 1;
   }
+  if (band_at >= 0) bands_[static_cast<std::size_t>(band_at)] = band;
   // Through the palette only what changed: a pointer move changes a few
   // dozen short runs of the frame.
   pc::PaletteRuns(m).convert_runs(entries.data(), pc::kScreenWidthPx, runs_.data(), runs_.size(), pixels_.get());
