@@ -178,6 +178,7 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
   // once the rows leave it (the bands start empty).
   Band band{};
   int band_at = -1;
+  Span changed{};  // the rows with a change, held here as they are found
   const pc::Machine::Written rows = m.graphics_rows_written_since(looked_at);
   for (int y = rows.first; y < rows.last; ++y) {
     const pc::Machine::Written columns = m.graphics_columns_written_since(y, looked_at);
@@ -202,10 +203,11 @@ void Source::update_graphics(const pc::Machine& m, bool everything) {
     // Each row is looked at once, and only rows the last update marked hold
     // a span: this row's is empty.
     row_changes_[static_cast<std::size_t>(y)] = {left, right};
-    if (changed_rows_.empty()) changed_rows_.first = y;
-    changed_rows_.last = y + 1;
+    if (changed.empty()) changed.first = y;
+    changed.last = y + 1;
   }
   if (band_at >= 0) bands_[static_cast<std::size_t>(band_at)] = band;
+  changed_rows_ = changed;
   // Through the palette only what changed: a pointer move changes a few
   // dozen short runs of the frame.
   pc::PaletteRuns(m).convert_runs(entries.data(), pc::kScreenWidthPx, runs_.data(), runs_.size(), pixels_.get());
