@@ -71,7 +71,7 @@ endif()
 set(web_never_wait "operator new*" "std::*" "void std::*" "__cxxabiv1::*" __dynamic_cast __cxa_can_catch
   __cxa_is_pointer_type fwrite fputs fflush __fwritex printf_core pop_arg out pad fmt_fp "pc::machine()"
   "pc::report_error*" "pc::Host::error_line*" "hosts::picture::*"
-  "hosts::page::(anonymous namespace)::PageHost::paint*" "hosts::page::(anonymous namespace)::PageHost::put*"
+  "hosts::page::(anonymous namespace)::PageHost::paint*"
   quiz_screen_text "pc::(anonymous namespace)::text_mode_lines*" "pc::(anonymous namespace)::graphics_lines*")
 set(web_never_wait_signquiz ${web_never_wait} snprintf "hosts::page::unpack_image_blocks*")
 set(web_never_wait_rulequiz ${web_never_wait})

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "hosts/page/keys.h"
+#include "hosts/picture/held_input.h"
+#include "hosts/picture/paint.h"
 #include "hosts/picture/scale.h"
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
@@ -189,11 +191,13 @@ EM_JS(void, page_clear, (int width, int height, int x, int y, int w, int h), {
   ctx.fillRect(0, 0, width, height);
 });
 
-EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y), {
+// The rectangle (rx, ry, rw, rh) of the picture (width × height at rgba) put
+// into the canvas, the picture's top-left at (x, y).
+EM_JS(void, page_put, (const void* rgba, int width, int height, int x, int y, int rx, int ry, int rw, int rh), {
   const quiz = Module.quiz;
   const ctx = quiz.canvas.getContext('2d', {alpha: false});
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  ctx.putImageData(new ImageData(bytes, width, height), x, y);
+  ctx.putImageData(new ImageData(bytes, width, height), x, y, rx, ry, rw, rh);
   quiz.pictureChanged();
   // For the page's figures: the frame that shows the first picture, and from an
   // input to the frame that shows what it changed.
@@ -303,32 +307,23 @@ class PageHost final : public pc::Host {
   }
 
   Delivered deliver_key(pc::Machine& m, bool down, std::string_view code, std::string_view key, int mods) {
-    // A release goes to the key its press went to, whatever the layout did since.
-    pc::Set1Key k{};
-    for (const auto& [c, was] : pressed_)
-      if (c == code) k = was;
-    if (down && k.code == 0) k = set1_key(code, key);
-    if (k.code == 0) return Delivered::Nothing;
-    if (down) {
-      if (std::none_of(pressed_.begin(), pressed_.end(), [&](const auto& p) { return p.first == code; }))
-        pressed_.emplace_back(std::string(code), k);
-      pc::ShiftState s{};
-      s.shift = (mods & 1) != 0;
-      s.ctrl = (mods & 2) != 0;
-      s.alt = (mods & 4) != 0;
-      s.caps_lock = (mods & 8) != 0;
-      s.num_lock = (mods & 16) != 0;
-      m.key_event(k.code, true, bios_key_word(k, s));
-    } else {
-      std::erase_if(pressed_, [&](const auto& p) { return p.first == code; });
-      m.key_event(k.code, false, 0);
-    }
-    return Delivered::Discrete;
+    // A release goes to the key its press went to, whatever the layout did
+    // since; one whose press was not taken is let go.
+    const std::string held(code);
+    if (!down) return held_.release(m, held, pc::Set1Key{}) ? Delivered::Discrete : Delivered::Nothing;
+    const pc::Set1Key k = held_.key_for(held, set1_key(code, key));
+    pc::ShiftState s{};
+    s.shift = (mods & 1) != 0;
+    s.ctrl = (mods & 2) != 0;
+    s.alt = (mods & 4) != 0;
+    s.caps_lock = (mods & 8) != 0;
+    s.num_lock = (mods & 16) != 0;
+    return held_.press(m, held, k, bios_key_word(k, s)) ? Delivered::Discrete : Delivered::Nothing;
   }
 
   Delivered deliver_pointer(pc::Machine& m, bool buttons_changed, int x, int y, int buttons) {
     // Told to the page only when it turns: a pointer move is the busiest path.
-    const int hidden = m.mode == pc::VideoMode::Ega640x350 && over_picture(x, y) ? 1 : 0;
+    const int hidden = m.mode == pc::VideoMode::Ega640x350 && over_picture({x, y}, points_, drawable_) ? 1 : 0;
     if (hidden != pointer_hidden_) {
       pointer_hidden_ = hidden;
       page_pointer_hidden(hidden);
@@ -336,35 +331,15 @@ class PageHost final : public pc::Host {
     const Point p = window_to_screen({x, y}, points_, drawable_);
     Delivered got = Delivered::Nothing;
     if (m.mouse_move_to(p.x, p.y)) got = Delivered::Motion;
-    if (buttons_changed && buttons != buttons_) {
-      buttons_ = buttons;
-      m.mouse_buttons(buttons_);
+    if (buttons_changed && buttons != held_.buttons()) {
+      held_.buttons(m, buttons);
       got = Delivered::Discrete;
     }
     return got;
-  }
-
-  bool over_picture(int x, int y) const {
-    if (points_.width_px <= 0 || points_.height_px <= 0) return false;
-    const int px = static_cast<int>(static_cast<std::int64_t>(x) * drawable_.width_px / points_.width_px);
-    const int py = static_cast<int>(static_cast<std::int64_t>(y) * drawable_.height_px / points_.height_px);
-    const Rect& d = plan_.dest;
-    return px >= d.x_px && px < d.x_px + d.width_px && py >= d.y_px && py < d.y_px + d.height_px;
   }
 
   Delivered release_everything(pc::Machine& m) {
-    Delivered got = Delivered::Nothing;
-    for (const auto& [code, k] : pressed_) {
-      m.key_event(k.code, false, 0);
-      got = Delivered::Discrete;
-    }
-    pressed_.clear();
-    if (buttons_ != 0) {
-      buttons_ = 0;
-      m.mouse_buttons(0);
-      got = Delivered::Discrete;
-    }
-    return got;
+    return held_.release_all(m) ? Delivered::Discrete : Delivered::Nothing;
   }
 
   // Shows the machine's screen: the changed parts of the source scaled and put
@@ -393,15 +368,19 @@ class PageHost final : public pc::Host {
       taps_ = sharp_taps(plan_);
       page_clear(drawable_.width_px, drawable_.height_px, plan_.dest.x_px, plan_.dest.y_px, plan_.dest.width_px,
                  plan_.dest.height_px);
-      put(0, plan_.dest.width_px, 0, plan_.dest.height_px);
-      return;
+      const std::size_t count =
+          static_cast<std::size_t>(plan_.dest.width_px) * static_cast<std::size_t>(plan_.dest.height_px);
+      // Every pixel is written by the whole paint that follows: not cleared first.
+      if (count != picture_size_) {
+        picture_.reset(new std::uint32_t[count]);
+        picture_size_ = count;
+      }
     }
-    for (const Band& b : source_.bands()) {
-      if (b.left >= b.right) continue;
-      const Span xs = output_span(taps_.columns, b.left, b.right);
-      const Span ys = output_span(taps_.rows, b.top, std::min(b.bottom, source_.size().height_px));
-      if (xs.first < xs.last && ys.first < ys.last) put(xs.first, xs.last, ys.first, ys.last);
-    }
+    painted_.clear();
+    paint_picture(source_, canvas_source_.get(), taps_, full, picture_.get(), plan_.dest.width_px, painted_);
+    for (const Rect& r : painted_)
+      page_put(picture_.get(), plan_.dest.width_px, plan_.dest.height_px, plan_.dest.x_px, plan_.dest.y_px, r.x_px,
+               r.y_px, r.width_px, r.height_px);
   }
 
   // The source's changed pixels (all of them when `everything`) into the canvas's
@@ -434,30 +413,18 @@ class PageHost final : public pc::Host {
       if (b.left < b.right) convert(b.top, std::min(b.bottom, source_.size().height_px), b.left, b.right);
   }
 
-  // Output columns [x0, x1) and rows [y0, y1) of the picture, scaled and put.
-  void put(int x0, int x1, int y0, int y1) {
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
-    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    // Every pixel of the rectangle is written by the scaler: not cleared first.
-    if (count > rgba_size_) {
-      rgba_.reset(new std::uint32_t[count]);
-      rgba_size_ = count;
-    }
-    scale_region_into(canvas_source_.get(), source_.size().width_px, taps_, x0, x1, y0, y1, rgba_.get(), w);
-    page_put(rgba_.get(), w, h, plan_.dest.x_px + x0, plan_.dest.y_px + y0);
-  }
-
   Source source_;
   Size points_{}, drawable_{};
   DrawPlan plan_{};
   ScaleTaps taps_{};
   std::unique_ptr<std::uint32_t[]> canvas_source_;  // the source's pixels in the canvas's byte order
   std::size_t canvas_source_size_ = 0;
-  std::unique_ptr<std::uint32_t[]> rgba_;  // one rectangle of the picture, as the canvas takes it
-  std::size_t rgba_size_ = 0;
-  std::vector<std::pair<std::string, pc::Set1Key>> pressed_;
-  int buttons_ = 0;
+  // The picture as the canvas takes it, kept between paints: a change is
+  // painted over what it held.
+  std::unique_ptr<std::uint32_t[]> picture_;
+  std::size_t picture_size_ = 0;
+  std::vector<Rect> painted_;  // of the picture, as the last paint left them
+  HeldInput<std::string> held_;
   int pointer_hidden_ = -1;  // as last told to the page; -1: not yet
   bool resized_ = false;
   bool picture_pending_ = false;  // presented by the program, not yet put into the canvas

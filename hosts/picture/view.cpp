@@ -60,6 +60,15 @@ Point window_to_screen(Point window_point, Size window_points, Size drawable_px)
       axis(window_point.y, window_points.height_px, drawable_px.height_px, r.y_px, r.height_px, pc::kScreenHeightPx)};
 }
 
+bool over_picture(Point window_point, Size window_points, Size drawable_px) {
+  if (window_points.width_px <= 0 || window_points.height_px <= 0) return false;
+  // The drawable pixel the point falls in.
+  const std::int64_t x = static_cast<std::int64_t>(window_point.x) * drawable_px.width_px / window_points.width_px;
+  const std::int64_t y = static_cast<std::int64_t>(window_point.y) * drawable_px.height_px / window_points.height_px;
+  const Rect r = picture_rect(drawable_px);
+  return x >= r.x_px && x < r.x_px + r.width_px && y >= r.y_px && y < r.y_px + r.height_px;
+}
+
 Size initial_window_size(Size desktop) {
   constexpr Size kSmallest{640, 480};
   if (desktop.width_px <= 0 || desktop.height_px <= 0) return kSmallest;

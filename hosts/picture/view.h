@@ -59,6 +59,11 @@ DrawPlan plan_draw(Size source, Size window);
 // 640 × 350 screen; points on the bars are clamped to the nearest edge.
 Point window_to_screen(Point window_point, Size window_points, Size drawable_px);
 
+// Whether a point of the window (as above) lies on the picture rather than on
+// the letterbox bars: the point's pixel of the drawable is inside the
+// picture's rectangle. A window of no size has no picture.
+bool over_picture(Point window_point, Size window_points, Size drawable_px);
+
 // The size a new window opens at: about two thirds of the desktop's height, at
 // 4:3, never wider than the desktop allows.
 Size initial_window_size(Size desktop);

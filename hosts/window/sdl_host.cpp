@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/picture/held_input.h"
+#include "hosts/picture/paint.h"
 #include "hosts/picture/scale.h"
 #include "hosts/picture/source.h"
 #include "hosts/picture/view.h"
@@ -160,15 +162,11 @@ class WindowHost final : public pc::Host {
     std::uint32_t* picture = pixels + static_cast<std::ptrdiff_t>(plan_.dest.y_px) * stride_px + plan_.dest.x_px;
 
     rects_.clear();
+    changed_.clear();
+    paint_picture(source_, source_.pixels().data(), taps_, full, picture, stride_px, changed_);
     if (full) {
-      scale_region(source_.pixels().data(), source_.size().width_px, taps_, 0, plan_.dest.width_px, 0,
-                   plan_.dest.height_px, picture, stride_px);
       rects_.push_back(SDL_Rect{0, 0, drawable_.width_px, drawable_.height_px});
     } else {
-      // Only the output pixels that read a changed source pixel.
-      changed_.clear();
-      scale_changed(source_.pixels().data(), source_.size().width_px, taps_, source_.row_changes(),
-                    source_.changed_rows(), picture, stride_px, changed_);
       for (const Rect& r : changed_)
         rects_.push_back(SDL_Rect{plan_.dest.x_px + r.x_px, plan_.dest.y_px + r.y_px, r.width_px, r.height_px});
     }
@@ -252,14 +250,7 @@ class WindowHost final : public pc::Host {
     show_system_pointer(!over_picture);
   }
 
-  bool is_over_picture(int x, int y) const {
-    const Size win = window_size();
-    if (win.width_px <= 0 || win.height_px <= 0) return false;
-    const std::int64_t px = static_cast<std::int64_t>(x) * drawable_.width_px / win.width_px;
-    const std::int64_t py = static_cast<std::int64_t>(y) * drawable_.height_px / win.height_px;
-    const Rect r = picture_rect(drawable_);
-    return px >= r.x_px && px < r.x_px + r.width_px && py >= r.y_px && py < r.y_px + r.height_px;
-  }
+  bool is_over_picture(int x, int y) const { return over_picture({x, y}, window_size(), drawable_); }
 
   // Hidden as a pointer with no pixels, made once, in place of SDL's hiding:
   // that makes its empty X11 cursor from a bitmap, which the cursor library
@@ -292,21 +283,8 @@ class WindowHost final : public pc::Host {
   }
 
   Delivered release_everything(pc::Machine& m) {
-    Delivered got = Delivered::Nothing;
-    for (std::size_t code = 0; code < held_.size(); ++code)
-      if (held_[code]) {
-        held_[code] = false;
-        m.key_event(static_cast<std::uint8_t>(code), false, 0);
-        got = Delivered::Discrete;
-      }
-    pressed_as_.fill(0);
     swallowed_.fill(false);
-    if (buttons_ != 0) {
-      buttons_ = 0;
-      m.mouse_buttons(0);
-      got = Delivered::Discrete;
-    }
-    return got;
+    return held_.release_all(m) ? Delivered::Discrete : Delivered::Nothing;
   }
 
   Delivered handle_key(pc::Machine& m, const SDL_KeyboardEvent& k) {
@@ -326,25 +304,15 @@ class WindowHost final : public pc::Host {
         return Delivered::Nothing;
       }
       // A repeat keeps the code of the first press, whatever the layout did since.
-      const pc::Set1Key key =
-          pressed_as_[i] != 0 ? pc::Set1Key{pressed_as_[i], pressed_ext_[i]} : set1_key(sc, k.keysym.sym);
-      if (key.code == 0) return Delivered::Nothing;
-      pressed_as_[i] = key.code;
-      pressed_ext_[i] = key.extended;
-      held_[key.code & 0x7F] = true;
-      m.key_event(key.code, true, pc::bios_key_word(key, shift_state(mod)));
-      return Delivered::Discrete;
+      const pc::Set1Key key = held_.key_for(sc, set1_key(sc, k.keysym.sym));
+      return held_.press(m, sc, key, pc::bios_key_word(key, shift_state(mod))) ? Delivered::Discrete
+                                                                               : Delivered::Nothing;
     }
     if (swallowed_[i]) {
       swallowed_[i] = false;
       return Delivered::Nothing;
     }
-    const std::uint8_t code = pressed_as_[i] != 0 ? pressed_as_[i] : set1_key(sc, k.keysym.sym).code;
-    pressed_as_[i] = 0;
-    if (code == 0) return Delivered::Nothing;
-    held_[code & 0x7F] = false;
-    m.key_event(code, false, 0);
-    return Delivered::Discrete;
+    return held_.release(m, sc, set1_key(sc, k.keysym.sym)) ? Delivered::Discrete : Delivered::Nothing;
   }
 
   Delivered handle(pc::Machine& m, const SDL_Event& e) {
@@ -381,8 +349,7 @@ class WindowHost final : public pc::Host {
         if (bit == 0) return Delivered::Nothing;
         const Point p = to_screen(e.button.x, e.button.y);
         m.mouse_move_to(p.x, p.y);
-        buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-        m.mouse_buttons(buttons_);
+        held_.buttons(m, e.type == SDL_MOUSEBUTTONDOWN ? (held_.buttons() | bit) : (held_.buttons() & ~bit));
         return Delivered::Discrete;
       }
       default: return Delivered::Nothing;
@@ -411,11 +378,8 @@ class WindowHost final : public pc::Host {
   bool contents_lost_ = false;  // shown or uncovered: hand the framebuffer over again
   bool exposed_ = true;
 
-  std::array<bool, 128> held_{};  // by set-1 code
-  std::array<std::uint8_t, SDL_NUM_SCANCODES> pressed_as_{};  // set-1 code of each held system key
-  std::array<bool, SDL_NUM_SCANCODES> pressed_ext_{};
+  HeldInput<SDL_Scancode> held_;
   std::array<bool, SDL_NUM_SCANCODES> swallowed_{};  // host keys whose release is ours too
-  int buttons_ = 0;
   bool pointer_shown_ = true;
   SDL_Cursor* blank_ = nullptr;  // the pointer hidden: made at its first hiding
   SDL_Cursor* system_cursor_ = nullptr;  // the pointer shown

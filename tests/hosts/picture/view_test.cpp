@@ -1,5 +1,6 @@
 // The window host's geometry: where the picture goes, how the mouse comes back,
-// the size a window opens at, and the blink clock.
+// whether it is over the picture, the size a window opens at, and the blink
+// clock.
 #include "hosts/picture/view.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,40 @@ TEST(WindowToScreen, HighDpiWindowPointsAreScaledToDrawablePixelsFirst) {
   EXPECT_EQ(window_to_screen({250, 150}, points, pixels), (Point{320, 175}));
   EXPECT_EQ(window_to_screen({449, 299}, points, pixels), (Point{639, 349}));
   EXPECT_EQ(window_to_screen({25, 150}, points, pixels), (Point{0, 175}));
+}
+
+// The system's pointer is hidden over the picture and shown over the bars:
+// each edge of the picture, each bar, outside the window, a high-DPI window
+// (points fewer than pixels), and a window of no size.
+TEST(OverPicture, InsideThePicturesRectangleAndNotOnTheBars) {
+  struct Case {
+    const char* what;
+    Point window_point;
+    Size points, drawable;
+    bool over;
+  };
+  // 1000 × 600: the picture is 800 × 600 at x 100. 400 × 900: 400 × 300 at y 300.
+  const Size wide{1000, 600};
+  const Size tall{400, 900};
+  const Case cases[] = {
+      {"the picture's first column", {100, 0}, wide, wide, true},
+      {"the left bar's last column", {99, 300}, wide, wide, false},
+      {"the picture's last column and row", {899, 599}, wide, wide, true},
+      {"the right bar's first column", {900, 300}, wide, wide, false},
+      {"left of the window", {-1, 300}, wide, wide, false},
+      {"below the window", {500, 600}, wide, wide, false},
+      {"the top bar's last row", {200, 299}, tall, tall, false},
+      {"the picture's first row", {200, 300}, tall, tall, true},
+      {"the picture's last row", {200, 599}, tall, tall, true},
+      {"the bottom bar's first row", {200, 600}, tall, tall, false},
+      {"high DPI: the picture's first column", {50, 0}, {500, 300}, wide, true},
+      {"high DPI: the left bar", {49, 150}, {500, 300}, wide, false},
+      {"high DPI: the picture's last column", {449, 299}, {500, 300}, wide, true},
+      {"high DPI: the right bar", {450, 150}, {500, 300}, wide, false},
+      {"a window of no size", {0, 0}, {0, 0}, wide, false},
+      {"a drawable of no size", {0, 0}, wide, {0, 0}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(over_picture(c.window_point, c.points, c.drawable), c.over) << c.what;
 }
 
 TEST(InitialWindowSize, TwoThirdsOfTheDesktopHeightAtFourByThree) {
