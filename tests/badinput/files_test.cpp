@@ -17,6 +17,7 @@
 #include "hosts/headless/headless.h"
 #include "rulequiz/driver.h"
 #include "signquiz/driver/driver.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -24,10 +25,7 @@ namespace {
 using namespace pc;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes built(const char* name) {
-  std::ifstream f(std::string(QUIZ_BUILD_DIR) + "/" + name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), {});
-}
+Bytes built(const char* name) { return tests::read_file<Bytes>(std::string(QUIZ_BUILD_DIR) + "/" + name); }
 
 // A folder of its own for each case.
 struct Folder {

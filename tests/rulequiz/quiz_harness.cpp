@@ -1,24 +1,20 @@
 #include "tests/rulequiz/quiz_harness.h"
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
 #include "rulequiz/driver.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
+#include "tests/support/read_file.h"
 
 namespace quiztest {
 
 namespace fs = std::filesystem;
 using hosts::headless::text_row;
 
-Image built_image(const char* name) {
-  std::ifstream in(fs::path(QUIZ_SCREEN_DIR) / name, std::ios::binary);
-  if (!in) throw std::runtime_error(std::string("the build has no ") + name);
-  return Image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+Image built_image(const char* name) { return tests::read_file<Image>(fs::path(QUIZ_SCREEN_DIR) / name); }
 
 void ScreenDir::write(const char* name, const Image& bytes) const {
   std::ofstream out(path() / name, std::ios::binary | std::ios::trunc);

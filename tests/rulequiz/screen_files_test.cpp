@@ -2,13 +2,13 @@
 // short, empty or long, or when there is no memory for the buffer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "hosts/headless/headless.h"
 #include "rulequiz/question_bank.h"
 #include "rulequiz/state.h"
 #include "tests/rulequiz/quiz_harness.h"
+#include "tests/support/read_file.h"
 #include "tools/screens/screen_source.h"
 
 namespace {
@@ -16,11 +16,6 @@ namespace {
 using namespace quiztest;
 using hosts::headless::text_attr_at;
 using hosts::headless::text_row;
-
-std::string read_text(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 Image screen_of(const pc::Machine& m) { return Image(m.text.cells.begin(), m.text.cells.end()); }
 
@@ -30,7 +25,7 @@ TEST(BuiltScreens, AreWhole4000ByteImagesPackedFromTheirSources) {
     ASSERT_EQ(built.size(), 4000u) << file;
     // Packing again gives the same bytes.
     const screens::Image packed =
-        screens::pack(read_text(std::filesystem::path(QUIZ_SOURCE_DIR) / "data/screens" / source));
+        screens::pack(tests::read_file(std::filesystem::path(QUIZ_SOURCE_DIR) / "data/screens" / source));
     EXPECT_TRUE(std::equal(packed.begin(), packed.end(), built.begin())) << file;
   }
 }

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "pc/graphics.h"
 #include "signquiz/signs/image_store.h"
 #include "tests/signquiz/harness.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -19,8 +18,7 @@ using namespace sqt;
 using signquiz::TestKind;
 
 std::vector<std::uint8_t> build_sign_data() {
-  std::ifstream in(std::filesystem::path(QUIZ_BUILD_DIR) / signquiz::kSignDataFileName, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return tests::read_file<tests::Bytes>(std::filesystem::path(QUIZ_BUILD_DIR) / signquiz::kSignDataFileName);
 }
 
 TEST(RealArt, PointerHotSpotIsEntry0) {

@@ -4,8 +4,6 @@
 // encode one full screen.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "hosts/terminal/screen_encoder.h"
 #include "pc/machine.h"
 #include "tests/e2e/support/quiz_player.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -80,8 +79,7 @@ void BM_WholeTest_BytesPerChangedCell(benchmark::State& state) {
 BENCHMARK(BM_WholeTest_BytesPerChangedCell)->Arg(0)->Arg(1)->ArgName("rgb24")->Unit(benchmark::kMillisecond);
 
 quizplay::Cells screen_file(const char* name) {
-  std::ifstream in(std::string(QUIZ_BUILD_DIR) + "/" + name, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = tests::read_file(std::string(QUIZ_BUILD_DIR) + "/" + name);
   quizplay::Cells cells{};
   for (std::size_t i = 0; i < cells.size() && i < bytes.size(); ++i) cells[i] = static_cast<std::uint8_t>(bytes[i]);
   return cells;

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "signquiz/signs/catalogue.h"
 #include "tests/rulequiz/quiz_harness.h"
 #include "tests/signquiz/harness.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ std::vector<std::uint32_t> scaled(const pc::Machine& m, int width, int height) {
 }
 
 std::vector<std::uint8_t> build_sign_data() {
-  std::ifstream in(std::string(QUIZ_BUILD_DIR) + "/VELOQUIZ.GEN", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return tests::read_file<tests::Bytes>(std::string(QUIZ_BUILD_DIR) + "/VELOQUIZ.GEN");
 }
 
 // The sign quiz's screen at the moment named, on the build's own data.

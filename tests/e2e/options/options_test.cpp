@@ -7,14 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/support/tmux_session.h"
 #include "tests/e2e/support/x_session.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -106,8 +105,7 @@ TEST(Help, IntoAFullOutputSaysWriteErrorAndEndsWithStatus1) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(err);
-    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string said = tests::read_file(err);
     EXPECT_EQ(said, "signquiz: write error: No space left on device\n");
   }
 }

@@ -1,4 +1,5 @@
 #include "tests/e2e/support/wayland_session.h"
+#include "tests/support/read_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,8 +57,7 @@ WestonSession::WestonSession(int width, int height)
 }
 
 std::string WestonSession::log() const {
-  const std::vector<std::uint8_t> bytes = read_whole_file(runtime_dir_ + "/weston.log");
-  return std::string(bytes.begin(), bytes.end());
+  return tests::read_file(runtime_dir_ + "/weston.log", tests::IfAbsent::Empty);
 }
 
 WestonSession::~WestonSession() {
@@ -77,8 +77,7 @@ std::optional<std::string> WestonSession::request(const std::string& text, std::
   const auto deadline = Clock::now() + limit;
   for (;;) {
     // Whole lines past those already read.
-    const std::vector<std::uint8_t> bytes = read_whole_file(protocol_path_);
-    const std::string all(bytes.begin(), bytes.end());
+    const std::string all = tests::read_file(protocol_path_, tests::IfAbsent::Empty);
     for (std::size_t end = all.find('\n', protocol_read_); end != std::string::npos;
          end = all.find('\n', protocol_read_)) {
       const std::string line = all.substr(protocol_read_, end - protocol_read_);

@@ -82,25 +82,6 @@ std::uint32_t top_bits(Channel c) { return c.bits >= 8 ? 0xFFu : (0xFFu << (8 - 
 
 }  // namespace
 
-std::vector<std::uint8_t> read_whole_file(const std::string& path) {
-  // In large reads: a dump of the root window is several megabytes, and a byte at
-  // a time is slow enough in an unoptimised build to change what a test sees.
-  std::vector<std::uint8_t> bytes;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  close(fd);
-  return bytes;
-}
-
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool capture,
              const std::string& cwd) {
   int out[2] = {-1, -1};

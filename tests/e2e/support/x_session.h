@@ -114,9 +114,6 @@ class XSession {
   std::string config_dir_;
 };
 
-// The whole of a file, read in large chunks; empty when it cannot be read.
-std::vector<std::uint8_t> read_whole_file(const std::string& path);
-
 // An 8-bit RGB or RGBA PNG file as a Shot (alpha dropped); nothing when it
 // cannot be read.
 std::optional<Shot> read_png(const std::string& path);

@@ -34,6 +34,7 @@
 #include "tests/e2e/support/shell_checks.h"
 #include "tests/e2e/support/tmux_session.h"
 #include "tests/hosts/terminal/reference_glyphs.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -347,8 +348,7 @@ TEST(RulequizInTmux, WithNoDescriptorLeftItSaysWhy) {
   EXPECT_TRUE(last.contains("Unable to find file")) << last.text(1);
   t.keys("Space");
   expect_shell_back(t, "1");  // as for a screen file that is not there
-  std::ifstream in(err);
-  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string said = tests::read_file(err);
   EXPECT_NE(said.find("SCREEN2: cannot be opened: Too many open files\n"), std::string::npos) << said;
 }
 
@@ -977,7 +977,7 @@ TEST(RulequizChooser, NeitherATerminalNorADisplayIsOneLineAndStatus1) {
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream in(err);
+  std::istringstream in(tests::read_file(err));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 1u);

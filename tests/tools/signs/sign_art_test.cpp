@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "pc/graphics.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/signs/sign_art.h"
 
@@ -160,11 +160,6 @@ signart::Image image_of(const Lines& rows, int left, int top, int w, int h) {
 
 Lines rows_of(const Lines& file) { return Lines(file.begin() + 2, file.end()); }
 
-std::vector<std::uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(SignArtTest, EveryImageSitsInItsSlotAsTheKernelReadsIt) {
   Fixture f = Fixture::complete();
   f.write(dir("src"));
@@ -267,7 +262,7 @@ TEST_F(SignArtTest, ToolsRoundTripTheRepositoryArt) {
   // Every sign slot is filled now, so the second pack needs no placeholders.
   const std::string pack2 = std::string(SIGNPACK_EXE) + " " + out.string() + " " + gen2.string();
   ASSERT_EQ(std::system(pack2.c_str()), 0) << pack2;
-  const auto a = read_bytes(gen1), b = read_bytes(gen2);
+  const auto a = tests::read_file<tests::Bytes>(gen1), b = tests::read_file<tests::Bytes>(gen2);
   EXPECT_EQ(a.size(), 61'256u);
   EXPECT_TRUE(a == b);
 }
@@ -314,8 +309,7 @@ TEST_F(SignArtTest, SignpackWritesNothingForBadArt) {
       std::string(SIGNPACK_EXE) + " " + dir("src").string() + " " + gen.string() + " 2>" + err.string();
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_FALSE(fs::exists(gen));
-  std::ifstream in(err);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = tests::read_file(err);
   EXPECT_NE(text.find("12-sign.txt:23:31: 'x' at pixel (30, 20) is not in the legend"), std::string::npos) << text;
 }
 
