@@ -8,22 +8,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "tests/support/read_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
 bool replay(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
+  tests::Bytes bytes;
+  try {
+    bytes = tests::read_file<tests::Bytes>(file);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "replay: %s\n", e.what());
     return false;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // An empty input is handed over as libFuzzer hands it: no bytes, a real pointer.
   static const std::uint8_t none = 0;
   LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
