@@ -458,8 +458,14 @@ async function screenLines(p) {
 }
 
 // What a person sees of the page: no scrolling, the picture and every key whole
-// on the screen, none over another, each key at least 44 x 44.
+// on the screen, none over another, each key at least 44 x 44. Read once the
+// picture has been drawn for the canvas's size as it stands (the page's layout
+// may settle after the first picture).
 async function layout(p) {
+  await p.waitForFunction(() => {
+    const c = document.getElementById('screen'), seen = Module.quiz.seen;
+    return seen && seen[0] === c.clientWidth && seen[1] === c.clientHeight && seen[2] === (window.devicePixelRatio || 1);
+  }, null, {timeout: 30000});
   return p.evaluate(() => {
     const r = (e) => e.getBoundingClientRect();
     const canvas = r(document.getElementById('screen'));
