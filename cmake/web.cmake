@@ -104,9 +104,13 @@ foreach(program signquiz rulequiz)
   set_property(TARGET ${program}_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/${program}_never_wait.txt)
   # No file system: the data files are in the program's memory, its messages
   # go to the page's console. The small allocator: its code is smaller, and
-  # the programs' few allocations need nothing more.
+  # the programs' few allocations need nothing more. Of the settings a page
+  # may give the program's script, only those quiz.js gives are looked for,
+  # and text is decoded by the browser's own decoder, which every engine the
+  # pages run in has.
   target_link_options(${program}_web PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
     -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/${program}_never_wait.txt ${web_stack} -sENVIRONMENT=web -sMALLOC=emmalloc
+    "SHELL:-sINCOMING_MODULE_JS_API=[arguments,instantiateWasm,print,printErr]" -sTEXTDECODER=2
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sFILESYSTEM=0 "SHELL:-sEXPORTED_FUNCTIONS=_main,_quiz_text_screen,_quiz_screen_text,_quiz_screen_writes"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   # The program's page, from the one template, with the page's script in it.
