@@ -184,8 +184,8 @@ PaletteRuns::PaletteRuns(const Machine& m) {
   std::copy(p.lut.begin(), p.lut.end(), lut_);
 }
 
-void PaletteRuns::convert_runs(const std::uint8_t* frame, std::size_t row_n, const EntryRun* runs, std::size_t count,
-                               std::uint32_t* out) const {
+void PaletteRuns::convert_runs(const std::uint8_t* frame, [[maybe_unused]] std::size_t row_n, const EntryRun* runs,
+                               std::size_t count, std::uint32_t* out) const {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   if (row_n >= 8 && has_avx2()) {
     convert_runs_avx2(frame, row_n, runs, count, lut_, out);

@@ -95,7 +95,7 @@ Differing differing(const std::uint8_t* a, const std::uint8_t* b, int n) {
 // The written run's differing entries [d.first, d.end) of `now` into `was`:
 // a run of sixteen to 32 as two overlapping blocks of sixteen (the entries
 // between that do not differ are the same either way).
-void copy_changed(std::uint8_t* was, const std::uint8_t* now, int written, Differing d) {
+void copy_changed(std::uint8_t* was, const std::uint8_t* now, [[maybe_unused]] int written, Differing d) {
 #if defined(__SSE2__)
   if (written >= kBlock && written <= 2 * kBlock) {
     const auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
