@@ -64,13 +64,14 @@ endif()
 # JavaScript, and each of their callers, as one that might wait. None of these
 # ever waits: the allocator (its new handler), the standard library, the C
 # library's formatted output, the runtime's type matching, the machine's
-# accessor, its end (its drive's) and its error line, the picture's scaling
-# and the page's drawing (which run between waits), and the screen's text
-# (which the page reads while the program waits). A name that matches nothing
-# draws a warning, hence the lists per program.
+# accessor, its end (its drive's) and its error line, the picture's scaling,
+# the keys and buttons it holds and the page's drawing (which run between
+# waits), and the screen's text (which the page reads while the program
+# waits). A name that matches nothing draws a warning, hence the lists per
+# program.
 set(web_never_wait "operator new*" "std::*" "void std::*" "__cxxabiv1::*" __dynamic_cast __cxa_can_catch
   __cxa_is_pointer_type fwrite fputs fflush __fwritex printf_core pop_arg out pad fmt_fp "pc::machine()"
-  "pc::Machine::~Machine()" "pc::report_error*" "pc::Host::error_line*" "hosts::picture::*"
+  "pc::Machine::~Machine()" "pc::report_error*" "pc::Host::error_line*" "hosts::picture::*" "bool hosts::picture::*"
   "hosts::page::(anonymous namespace)::PageHost::paint*"
   quiz_screen_text "pc::(anonymous namespace)::text_mode_lines*" "pc::(anonymous namespace)::graphics_lines*")
 set(web_never_wait_signquiz ${web_never_wait} snprintf "hosts::page::unpack_image_blocks*")
