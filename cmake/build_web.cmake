@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Builds both quizzes for a web page into NATIVE_BUILD/web with emscripten,
 # from the fonts, data files and icons that native build has made (make web
 # builds those first; the page tests' fixture finds them built).

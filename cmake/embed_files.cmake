@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Writes OUTPUT, a C++ source that holds FILES (a ;-list of paths) as byte
 # arrays and gives them by their file names through hosts::page::embedded_files;
 # those named in PACKED hold image blocks as pixels, which the page unpacks

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Installs the node modules that SOURCE/package.json and its lock file pin into
 # PREFIX/node_modules with npm ci, PREFIX holding copies of both files: the
 # page tests' fixture and make figures. A PREFIX that holds the modules of the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The quizzes for a web page: the same PC and programs, built by emscripten
 # with the page host instead of the window and the terminal. The fonts and data
 # files come from the native build (QUIZ_NATIVE_BUILD), which makes them with its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The closing screen both quizzes end through: the closing notice on standard
 // output, a wait for a key (left in the buffer for the command prompt), a farewell
 // line scrolled up and off the screen, then the end of the program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the file targets share: the input as the programs' data files, held in
 // memory, and a machine with a headless host to run a loader on them.
 #pragma once

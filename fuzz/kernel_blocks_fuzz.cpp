@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // getimage / putimage with arbitrary blocks, buffer sizes, places and operations.
 // Input: op, x, y, buffer size (2 bytes each, little-endian), then the block.
 // Also takes a rectangle from the input, gets it and puts it back, which must

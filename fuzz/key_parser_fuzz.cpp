@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The terminal key-sequence parser on arbitrary input bytes, fed in pieces of
 // arbitrary size, with expiries in between, with and without the keyboard
 // protocol's full key reports: every key it gives must be a real PC key stroke,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A fuzz target's input replayed without libFuzzer: every file named, and every
 // file in every folder named, is handed to the target once, in name order. A
 // target that finds a fault aborts, which fails the run; so does a path that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The screen file loaders on arbitrary file contents, from memory: the title and
 // the frame are each taken or refused, and what was taken reaches the text
 // screen. (The encoders and the picture are screen_render's.)

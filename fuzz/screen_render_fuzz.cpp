@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The screen file loaders on arbitrary file contents, from memory, then the text
 // screen as the window draws it and as the terminal encoder writes it. The
 // encoder must never let a control byte of the data through: the only byte below

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The sign data loader on arbitrary file contents, from memory, then both boards
 // and the sign box for every sign drawn from whatever it accepted.
 #include <cstdint>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The programs' command line: read before any window or terminal is touched.
 // With no argument a program runs as it always did.
 #pragma once

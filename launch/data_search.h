@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Where a program's data files are found. The programs open their files by bare
 // name in their current folder, as on the PC; before a program starts, its host
 // chooses that folder, as a PC emulator mounts a folder as the drive.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A program's start as a real process: its command line, the folder of its data
 // files, then the host it runs in (a window; for a text-mode program the
 // terminal it was started from when there is one).

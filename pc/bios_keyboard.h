@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The PC keyboard as the BIOS reads it: every key by its set-1 scan code, and
 // the key word the standard read (interrupt 16h, function 0) gives for it with
 // the shift keys held. Both hosts reduce what their system reports to a key and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Code page 437, the display's character set: the Unicode character each of the 256
 // codes shows, for the terminal host and the screen tools alike. Codes 01h-1Fh and
 // 7Fh are their glyphs (smileys, arrows, the house), not control characters; code

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The DOS services the programs use: its keyboard calls, far memory, files,
 // standard output and error, the exit, and the runtime's random numbers.
 #pragma once

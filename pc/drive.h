@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The PC's drive: DOS's file services (pc/dos.h) reach the programs' files only
 // through the drive the host mounts on the machine, as an emulator mounts a
 // folder as the PC's drive. The programs never see it.

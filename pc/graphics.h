@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The graphics kernel: 640 × 350 in 16 colours, the operations the sign quiz
 // draws with. Pixels hold palette entries; the palette is applied only when the
 // host shows the screen, so changing an entry changes every pixel drawn with it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The Host contract: what a display and input front end gives the machine
 // (the time, a wait, a present) and how it ends a running program.
 #pragma once

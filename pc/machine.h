@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The emulated PC: one Machine holds every device the programs talk to, and a
 // Host shows it and feeds it input and time. The programs never see the Host.
 #pragma once

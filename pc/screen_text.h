@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the screen says, as text: for a reader that cannot see the picture (the
 // page gives it to assistive technology). The text screen is read from text
 // video memory; the graphics screen from the texts the kernel drew that still

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The text video: mode 3's 80 x 25 screen in text video memory, the cursor, the
 // console's text window and attribute, and the BIOS teletype.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Plain facts of the emulated PC that the device headers and their callers
 // share: the screens' sizes, the video modes, the palette, the clock's day.
 #pragma once

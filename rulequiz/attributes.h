@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The text attributes the rules quiz writes with: background in bits 4-6,
 // foreground in bits 0-3.
 #pragma once

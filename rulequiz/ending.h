@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The one way out of the rules quiz after start-up: the screen buffer released,
 // then the closing screen.
 #pragma once

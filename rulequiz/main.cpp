@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The rules quiz in the terminal it was started from, or in a window.
 #include "launch/launch.h"
 #include "rulequiz/driver.h"

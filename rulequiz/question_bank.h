@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The 50 questions of the rules quiz, five answers each and the number of the right
 // one, built into the program; and the draw of the next question.
 #pragma once

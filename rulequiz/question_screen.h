@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // One question on the frame screen: the question and its answers written in their
 // areas, the answer key read, the feedback shown and the areas cleared again. Also
 // the quiz's two timing primitives.

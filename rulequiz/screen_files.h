@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The two full-screen pictures, read from files in the current directory into the
 // one 4,000-byte screen buffer: the title ("SCREEN2") and the quiz frame
 // ("SCREEN1"). Each file is an image of text video memory: 2,000 cells row by row

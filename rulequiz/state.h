@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The program-wide state of the rules quiz, all in one place. Every field starts at
 // 0 (the buffer pointer empty) and is put back there at program entry, so one
 // process can run the program many times.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make deb: the Debian package built as a distribution builds it, from a copy
 # of the files git knows (so the tree itself stays clean), by dpkg-buildpackage
 # with debian/rules. Leaves in <out folder> the .deb, its -dbgsym .deb, the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The Debian source package as a distribution takes it: an upstream tarball of
 # the files git knows without debian/ (road-quizzes_<version>.orig.tar.gz, the
 # same bytes from the same files on every run), and debian/ beside it, put

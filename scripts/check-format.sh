@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Checks that the C and C++ sources git knows are laid out as .clang-format says,
 # with Debian's clang-format (14 on bookworm). Names each file that is off, and
 # the command that lays it out; exits 1 when there is one, 2 when it cannot check.

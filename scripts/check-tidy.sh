@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Lints the product code (pc/, hosts/, launch/, signquiz/, rulequiz/, common/,
 # tools/ and their headers) with Debian's clang-tidy (14 on bookworm) and the
 # checks in .clang-tidy: every translation unit a build folder's

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Installs the Debian/Ubuntu packages listed in scripts/packages.txt (or in the lists
 # named, e.g. scripts/packages-fuzz.txt) that are missing, when run as root or with
 # password-less sudo; otherwise prints the exact command.

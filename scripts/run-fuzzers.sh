@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Runs every fuzz target of a fuzz build for the given number of seconds each,
 # on every core (libFuzzer's -fork; FUZZ_JOBS sets how many), starting from the
 # seed corpora in fuzz/corpus (a drawing target also from its loader's) and the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make test's run of a build folder's tests: ctest, and then a failure, with a
 # sentence saying which, when any test was left out at configure (a tool it
 # runs is missing: tests-left-out.txt, written by configure) or did not run
@@ -18,7 +21,7 @@ rm -f "$report"
 # the install's (they check installed files, and a fresh clone builds its own),
 # the package installer's (a script, with stand-ins for apt), and those that
 # play the installed package, whose root the package's tests, left out, make.
-unsanitized='^(Browser|Firefox|WebKit|Orca|Package|Install|EnsurePackages)\.'
+unsanitized='^(Browser|Firefox|WebKit|Orca|Package|Install|EnsurePackages|Licence)\.'
 unsanitized+='|^Cases/Installed(Program|Signquiz)\.|^RulequizInTmux\.TheInstalledPackage'
 # And the one the sanitizers' own runtime cannot run: it leaves the program no
 # descriptor, and the runtime needs one to look at memory before a virtual

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make test-arches: the Debian package cross-built for other architectures, and
 # every test that needs no display, browser or terminal (all but the end-to-end
 # ones) run on each under qemu-user (or directly, where this machine runs the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Runs the tests as a busy machine runs them: `make test` (or the make target
 # given, e.g. test-sanitize, with any make arguments after it) beside as many
 # busy loops as the machine has cores. Its status is the make's.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make try-distros: the tree tried on other Debian releases as a user of each
 # meets it. For each release named (bookworm and trixie when none is), a
 # throwaway chroot made by mmdebstrap from the archive this machine's apt uses,

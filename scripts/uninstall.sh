@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make uninstall: removes what the last install from <build folder> wrote, as
 # that install recorded it there:
 #   install_manifest.txt  every file it wrote (cmake's list, without the root)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The program's layer over the mouse driver on interrupt 33h: one operation per
 // driver function, no checks, no conversions but the button halving.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Everything the sign quiz keeps for the whole run, in one place. The entry
 // resets it, so a run always starts from these values.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Compiles a text font (data/fonts) into a C++ table.
 //   fontc <font.txt> <symbol> <out.cpp>
 #include <cstdio>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The terminal baseline: a bare program that waits on its terminal for input until
 // each clock-tick boundary, as the terminal host's waits do, and reads what comes.
 #include <poll.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 /* Preloaded into a window program run under callgrind by the figures script, in
  * front of SDL; every call is handed on to SDL unchanged. It makes a run end, or
  * be counted, the same way each time:

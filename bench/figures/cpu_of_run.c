@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 /* Runs a program and notes the CPU time it used in all (user and system, every
  * thread), in microseconds, in the file given first:
  *   cpu_of_run OUT program [args...]

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+; SPDX-License-Identifier: GPL-2.0-or-later
+
 ; A pointer for the peer's move figures: a DOS program of our own that sets the
 ; 640 x 350 EGA mode, resets the mouse driver and, each time the driver's
 ; position changes, takes a 20 x 27 block off the screen at the old place and

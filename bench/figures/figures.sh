@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make figures: the quizzes measured side by side with bare baselines in one run,
 # printed as one table.
 #   - CPU while waiting at a menu (both quizzes in a window under Xvfb, the rules

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 /* Preloaded into the peer (an emulator built on SDL 1.2) by the figures script,
  * in front of SDL; every call is handed on unchanged. It notes in
  * MOTION_LATENCY_FILE a line for each mouse motion SDL hands over: nanoseconds

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 /* Preloaded into a window program by the figures script, in front of SDL; every
  * call is handed on to SDL unchanged. It notes:
  *  - in FIRST_FRAME_FILE, the wall-clock time of the program's first frame that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The folders a program looks for its data in, with XDG_DATA_DIRS of n entries
 // (each named twice): the search should grow with n, not with n squared.
 #include <benchmark/benchmark.h>

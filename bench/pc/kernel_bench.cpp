@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The graphics kernel against the plain memory operation that moves the same
 // bytes. Each kernel benchmark reports its ratio to the baseline measured in the
 // same run.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // One whole run of the sign quiz per iteration: start-up, the control menu, a test
 // of 20 questions answered at once with Enter or a click (so that most answers are
 // wrong and flash), the score box, Escape and the closing screen. Virtual time makes

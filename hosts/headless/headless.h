@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The headless host: runs a program in-process on virtual time from a script of
 // input events; snapshots of the screen on request. For tests and benchmarks.
 #pragma once

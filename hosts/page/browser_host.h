@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The page host: the machine's screen in a web page's canvas (#screen), fed by
 // the page's keyboard, pointer and clock. Built with emscripten only.
 #pragma once

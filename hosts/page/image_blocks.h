@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A data file's image blocks (the graphics driver's block: width and height
 // less one, then each row's four planes of a bit a pixel) stored as pixels,
 // two a byte, which compresses to about half what the planes do, and back to

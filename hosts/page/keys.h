@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The page's keys as the PC's: KeyboardEvent.code (the key's place) to its set-1
 // make code, letters by the user's layout (KeyboardEvent.key), as the window
 // host takes them. No emscripten here: the table is tested natively.

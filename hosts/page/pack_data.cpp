@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // pack_data <file> <packed>: a data file as the page's program carries it, its
 // image blocks as pixels (image_blocks.h). Run by the page's build, under
 // node; it checks that the packed file gives back the file's very bytes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The keys and mouse buttons a host has told the machine are down. A release
 // goes to the set-1 key its press went to, and when the host loses the user
 // (the window its focus, the page its visibility) everything still down is let

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The picture a host shows, brought up to date with the source through the
 // sharp scaler: a window's framebuffer, a canvas's image. Both hosts hand over
 // only what this painted.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // "Sharp" scaling in one pass: the source enlarged by whole multiples with nearest
 // neighbour, then that image scaled linearly into the picture rectangle. The
 // enlarged image is never built: each output column (and row) reads at most two

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The machine's screen as 0xRRGGBB pixels (640 × 350 graphics, 720 × 400 text),
 // kept up to date band by band for a host that shows only what changed. A band
 // is 16 source rows, a text row. What the pixels were drawn from is kept as the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Where the picture goes in the window, and back: the pure geometry of the
 // window host. The picture is always shown at 4:3 (640 × 350 pixels are 48:35 as
 // tall as wide; 720 × 400 text pixels likewise), centred, with black bars.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A folder of the real file system mounted as the PC's drive: the program's
 // files are the folder's regular files, named bare.
 #pragma once

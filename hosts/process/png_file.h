@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A picture of 0xRRGGBB words written as a PNG file: the headless host's
 // snapshots and the window's screenshots.
 #pragma once

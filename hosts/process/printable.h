@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Text from outside the program (the command line, the environment, a folder's
 // name) made safe to show on one line of a terminal.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What a host that runs as a real process does first, before it opens anything:
 // descriptors 0, 1 and 2 are made to be something, and a reader that has gone
 // away cannot kill the program. And how such a process ends by a signal: the one

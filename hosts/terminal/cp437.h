@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The display's character set: what each of the 256 character codes looks like,
 // as a Unicode code point, and its UTF-8 bytes for the terminal.
 #pragma once

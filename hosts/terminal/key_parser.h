@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Terminal input bytes → PC key strokes. Terminals send characters and escape
 // sequences (xterm, VT220, rxvt and Linux console forms); the parser turns them
 // into the scan codes and BIOS key words a PC keyboard would have given.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The 80 × 25 text screen as terminal output: glyphs through the CP437 table,
 // colours as SGR sequences, and only the cells that differ from what the terminal
 // already shows. Pure: it builds bytes and keeps its model of the terminal; the

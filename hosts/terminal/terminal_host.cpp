@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The terminal host: termios raw mode, the alternate screen, the signals that
 // stop the program or end it by a fault, and the wait on standard input. The
 // signals that end it from outside are hosts/process/process.h's, noted there and acted

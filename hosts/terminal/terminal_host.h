@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The terminal host: runs a text-mode program right in the terminal it was
 // started from. The 80 × 25 screen is drawn on the terminal's alternate screen;
 // keys come from the terminal's input. Whatever way the program ends, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The keyboard in three stages: the system's key (SDL scancode and keycode) →
 // the PC keyboard's set-1 scan code → the key word the BIOS read gives for that
 // scan code with the shift keys held → the machine's BIOS buffer and port 60h.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The window's screenshot key (Ctrl+F12): the picture as the window shows it (the
 // 4:3 picture, scaled by the same sharp scaler, without the bars) saved as a PNG
 // file in the user's pictures folder.

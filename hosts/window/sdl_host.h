@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The window host: the machine's screen in one window, fed by the system's
 // keyboard, mouse and clock.
 #pragma once

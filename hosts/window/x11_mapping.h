@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The window under X11, where SDL's own ways would wait without bound or end the
 // program: the window is mapped without waiting for the server's word, and
 // mapped again while no word comes; a late message to a window already gone is

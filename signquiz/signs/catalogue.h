@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The 70 signs the quiz knows: descriptions by sign number, the order of the
 // description list, and the frame group that follows from the number.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The image store: one block of far memory holding the sign pictures, the work
 // images read from the sign data file, and the save area of the message box.
 #pragma once

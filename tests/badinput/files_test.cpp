@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The data files as they may be found: missing, short, long, damaged, or not a
 // file at all. Each case runs the program and checks what it shows and how it ends.
 #include <fcntl.h>

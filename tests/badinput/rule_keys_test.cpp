@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Every key word in the states of the rules quiz that read keys: only the keys
 // the quiz knows do anything.
 #include <gtest/gtest.h>

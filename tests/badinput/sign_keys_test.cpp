@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Every key word, scan codes 0-255 with every character, in every state of the
 // sign quiz that waits for the keyboard: only the keys the quiz knows do anything.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The layers' boundaries, read from the sources as text: includes run downward
 // (programs, launch/, hosts/, pc/), and within a program from its flow to what
 // is program-wide; SDL only in the window host, termios only in the terminal

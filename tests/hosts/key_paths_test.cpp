@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Every key of the PC keyboard in every state of Shift, Ctrl and Alt, as the
 // window host and the terminal host reach it: the system's key through the
 // window's keyboard, and the bytes a terminal sends for it through the terminal's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The BIOS key table: the words of the keys the programs rely on, and the keys
 // whose words the quizzes read as negative key values.
 #include "pc/bios_keyboard.h"

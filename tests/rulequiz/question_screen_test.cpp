@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // One question on the screen: where its texts land, which keys answer it, and the
 // feedback with its pauses, watched through whole runs of the program.
 #include <gtest/gtest.h>

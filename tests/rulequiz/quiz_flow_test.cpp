@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Whole tests of the rules quiz: 20 questions on the frame, the score window, the
 // try-again prompt, another test or the closing screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the rules-quiz tests share: a run of the program on a headless machine with
 // its screen files in a folder of its own, a player that answers from the program's
 // state, and the screen a question should leave.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The screen files: the built images, and what the program does when one is missing,
 // short, empty or long, or when there is no memory for the buffer.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Hashes of the whole screen at the quiz's key moments, drawn from the fixture
 // art (so that new sign art leaves them alone). To see and renew them:
 //

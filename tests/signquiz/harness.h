@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the sign quiz's scenario tests share: a sign data file of plain fixture art
 // whose every pixel the tests know, a headless run of the quiz that records how
 // chosen parts of the screen change tick by tick, and probes that read the screen

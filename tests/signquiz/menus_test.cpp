@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The control menu, the test menus and the message boxes: what each shows, which
 // keys they take, and what they leave behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Questions and their judging: the random pick, the texts on the strip, the two
 // boards and the sign box as drawn, and the flashes of a wrong answer.
 #include <gtest/gtest.h>

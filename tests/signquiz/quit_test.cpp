@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Every way out: Escape wherever input is awaited, and the start-up failures with
 // their messages; the closing screen each of them ends in; the sign data file's
 // damaged and oversized forms.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Smoke runs on the build's own VELOQUIZ.GEN (the artists' art): a whole test of
 // each kind from the control menu to the end. The other scenario tests use the
 // fixture art, whose every pixel they know.

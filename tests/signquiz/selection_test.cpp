@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Picking an answer: the keyboard pointer's lattice with its wrap-around, and the
 // mouse pointer with its colour test, clamps and button rules.
 #include <gtest/gtest.h>

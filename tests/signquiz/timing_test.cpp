@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The tick delay and every pause the quiz makes with it, counted exactly on the
 // headless host's virtual clock; the palette blanking; the keyboard flush.
 #include <gtest/gtest.h>

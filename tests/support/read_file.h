@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The whole of a file, as the tests read a built data file, a program's
 // standard error sent to a file, or a log a helper writes as it goes.
 #pragma once

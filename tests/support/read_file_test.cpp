@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A file read whole is every byte of it, whatever they are and however many;
 // one that cannot be read says which and why, and one not there may read as
 // nothing where a test waits for it to come.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A folder of a test's own: a new name under the system's temporary folder
 // (mkdtemp, so two tests, two runs or two builds never share one), removed with
 // everything in it when the test is done, whether it passed or not.

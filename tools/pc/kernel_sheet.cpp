@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Draws one screen with every graphics kernel primitive and writes it as PNG:
 // both fill patterns, outlines, text left and centred, a copied and an
 // exclusive-or block.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Text screen images as sources a person edits: the characters as Unicode (box
 // drawing and block glyphs included, mapped to code page 437) and the attributes as
 // a second layer of one-letter keys explained by a legend. See data/screens/README.md.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // screenpack SOURCE OUTPUT: packs a screen source (data/screens/*.txt) into its
 // 4,000-byte image. The same source always gives the same bytes.
 #include <cstdio>

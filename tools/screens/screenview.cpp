@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // screenview IMAGE PNG [SOURCE]: shows a 4,000-byte screen image as the display
 // would, stretched to 4:3, in a PNG; with SOURCE, also writes it back as an editable
 // source.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // quizshots <data folder> <out folder>
 // The pictures a software centre shows of the quizzes, taken from the programs
 // themselves: each runs on the headless host from a script of input, and at the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Sign art: the plain-text sources in data/signs and the sign data file
 // VELOQUIZ.GEN that the sign quiz reads whole into its image store.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // signicon: an application icon drawn from one sign's art, as a square PNG.
 //   signicon <art folder> <sign number> <size> <icon.png>
 // The sign is shown as the quiz shows it, every pixel 48:35 as tall as it is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // signpack: packs the sign art sources into the sign data file.
 //   signpack [--allow-missing] <sources folder> <VELOQUIZ.GEN>
 // Every problem is reported as file:line:column; nothing is written unless the

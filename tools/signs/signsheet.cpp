@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // signsheet: the contact sheet of a sign data file, as a PNG.
 //   signsheet <VELOQUIZ.GEN> <sheet.png>
 // The boards are drawn by the graphics kernel on an emulated PC exactly as the quiz

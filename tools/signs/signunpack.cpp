@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // signunpack: turns a sign data file back into art sources.
 //   signunpack <VELOQUIZ.GEN> <folder>
 // Framed signs come out whole, their picture laid over the frame of their group.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The page's figures, one line each as "name<TAB>value<TAB>unit":
 //   WEB_DIR=build/web NPM_PREFIX=build/node node page_figures.mjs
 // sizes of each program's wasm and js, raw and gzipped; the bytes each quiz's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The terminal host's output, measured on the rules quiz: a whole test played on a
 // headless machine with every presented frame encoded as the terminal host would,
 // counting the bytes written against the cells that changed; and the time to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The baseline: a bare SDL2 window that does nothing but wait for events until
 // each clock-tick boundary, as the machine's waits do, and hand its black picture
 // over again when exposed. It shares only the tick

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 /* The floor for a pointer move: the least any port of the sign quiz to a window
  * must do when the mouse moves, written plainly in C, with none of the machine.
  * A 640 x 350 screen of palette entries is shown at 4:3 in the window, scaled to

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Idle cost of the window host: starts Xvfb, opens a real window with a program
 # waiting for a key, and reports the CPU it uses over 10 s as a share of one core,
 # next to a bare SDL2 window doing the same wait. Programs are looked for beside

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A program that shows a screen and waits for a key, as the quizzes do at their
 // menus and questions: the window host's idle cost is what this costs.
 //   sdl_idle_window graphics    the 640 × 350 mode

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The last step of make web, once every file of the site is made. It writes
 // beside each quiz's page its self-contained copy, <program>-standalone.html,
 // which plays opened straight from disk: the program's code (in base64), its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 'use strict';
 // Sets up the page's quiz before its program starts (the script at the end of
 // the page). Its parameters: ?data=DIR looks for the data files in DIR, where

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The web site (make web's <build>/web/site) served as a real host serves it:
 // that folder alone, every text and program file compressed (brotli, else gzip)
 // when the browser takes it, on 127.0.0.1. make serve runs it; the page tests

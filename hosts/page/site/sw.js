@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 'use strict';
 // The site's service worker: every file of the site kept in one cache, named
 // after a hash of their contents, and served from there with or without a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The one layer between the page tests (and the page figures) and a browser
 // engine: Chromium through playwright-core, Firefox through puppeteer-core over
 // WebDriver BiDi, WebKitGTK through W3C WebDriver (WebKitWebDriver, driving its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // expected_screen <moment> <width> <height> <out.rgba>
 // What a page's canvas of width × height device pixels must show at a moment of
 // a quiz: the screen the headless host has then, put through the window's sharp

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the page tests and the page figures share: the web build's site served
 // on a port of its own on 127.0.0.1 by make serve's server, and the wait for the
 // program to want the user.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The quizzes' pages in a browser engine of the distribution's (PAGE_ENGINE:
 // chromium, the default, firefox or webkit; engines.mjs drives each): played
 // whole with the keys, and each screen that does not depend on chance compared

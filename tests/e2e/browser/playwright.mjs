@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // playwright-core for the page tests and the page figures, from the folder npm
 // ci installed it into (NPM_PREFIX: a build folder's node/, holding package.json
 // and node_modules). An import by name would look beside this file, in the

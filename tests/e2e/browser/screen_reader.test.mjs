@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The rules quiz under a real screen reader: Orca in its default mode, on a
 // desktop of the test's own (Xvfb, a window manager, a private D-Bus session
 // bus and the accessibility bus on it), its debug log on a terminal of its own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The wall clock stepped while the rules quiz pauses after a verdict, in the
 // terminal and in the window: the date set back ten seconds or an hour, or on
 // an hour, as a user or a time daemon sets it. The PC's tick count follows the

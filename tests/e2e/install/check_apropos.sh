@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The manual pages of a man folder say what the programs are for: indexed by
 # mandb, as an install's trigger indexes them, `apropos WORD` lists each program
 # given (in a copy of the folder, so the index is written nowhere else).

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # What a distribution's catalogue makes of an installed tree: appstreamcli
 # compose writes a catalogue holding a component for each ID given, each with
 # cached icons (taken from the installed PNG icons, 64 × 64 at least) and the

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Each manual page given exists and man --warnings finds nothing in it (man says
 # what is wrong on standard error and still succeeds).
 #   check_man_pages.sh <man> <page>...

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make install as the first command in a fresh clone of the tree, and make
 # uninstall after it, as a user types them (none of an outer make's flags):
 #   1. make install DESTDIR=<stage>, into a stage where an empty folder was

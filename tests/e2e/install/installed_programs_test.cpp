@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The installed programs, as make install (prefix /usr/local, staged under a
 // DESTDIR) and the Debian package (installed into a throwaway root with dpkg
 // --root) lay them out, started from the root folder with nothing of the build

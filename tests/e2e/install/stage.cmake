@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Installs the build as users do, for the tests of the result:
 #   STAGE/tree      make install DESTDIR=STAGE/tree (prefix /usr/local)
 #   STAGE/install_manifest.txt  what the install wrote

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make uninstall's script on a copy of the staged install, which was made in an
 # empty folder, as recorded for an install into that copy: afterwards nothing
 # is left in the copy, neither a file nor a folder, and nothing of the record.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # make uninstall with BUILD naming a folder no install was made from (a fresh
 # clone's): it says so in one line and succeeds, removing nothing.
 file(REMOVE_RECURSE ${BUILD})

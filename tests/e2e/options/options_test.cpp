@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // --fullscreen, --window and --terminal, as users give them: a window that
 // fills the screen, a window although a terminal is there, and the terminal
 // insisted on where there is none.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # blhc over the package's build log in <folder>: every compiler and linker
 # command ran with the hardening flags dpkg-buildflags gives (PIE is the
 # compiler's own default here, as --debian has it; the programs are bound at

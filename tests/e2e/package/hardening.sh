@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The programs in the .deb in <folder> carry their hardening: built as PIE,
 # stack protected, fortified functions used, read-only relocations, bound at
 # once. Control-flow protection is not asked for: the C library's own start

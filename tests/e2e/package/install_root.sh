@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Installs the .deb in <folder> into <root>, a throwaway root made afresh, as
 # dpkg installs into a system: dpkg --root. The root's package database is a
 # copy of this machine's, so the dependencies count as installed, and their

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Lintian over the package build in <folder> (its .changes: both .debs and the
 # .buildinfo), every tag shown, down to the informational and pedantic ones, and
 # any tag at all a failure: each is either gone or overridden, with its reason,

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Purges the package from <root> (install_root.sh made it) and checks that
 # nothing of it is left: outside dpkg's own database (whose locks and records
 # dpkg keeps) the root holds what it held before the install, dpkg knows the

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Two package builds of the same tree, in different folders and at different
 # times, give byte-identical .debs. And what makes them so holds in the first:
 # every file's date in the package is at most SOURCE_DATE_EPOCH (the date of

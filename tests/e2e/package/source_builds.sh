@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The source package in <source folder>, as an archive: its orig tarball holds
 # no debian/; dpkg-source -x unpacks exactly the files git knows in <tree>,
 # with the same contents; and dpkg-buildpackage -b there builds the package,

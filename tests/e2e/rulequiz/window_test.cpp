@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The real program in a real window: an X server of its own (Xvfb), keys typed with
 // xdotool, the window's picture read back through Xlib. A whole test is
 // taken (every answer 1), the score window is read, N ends it, the closing screen is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Signals that end a program from outside, the usual ones and some only the
 // system's own list names,
 // sent to the real programs as users start them: the sign quiz and the rules

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Ways of ending the sign quiz in the middle of a test, in a real window on a
 // private Xvfb with a window manager: the window's close button (Alt+F4 through
 // the window manager), SIGTERM and SIGHUP. Each ends the process with the status

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The real build/signquiz in a real window: each test starts its own Xvfb, runs the
 // program there, types and clicks with xdotool and reads the screen back with
 // Xlib. The window's picture is sampled back to the quiz's own

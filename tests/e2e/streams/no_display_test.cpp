@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Without a display the programs say so on one line and end with status 1; they
 // never fall back to a window nobody can see. A display driver that shows nothing
 // is used only when the user names it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Both programs in a real window, started as a careless parent may start them:
 // standard input, output or error closed (`2>&-`), or standard error a pipe that
 // nobody reads. With its data each opens its window and ends with status 0 when

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 /* A window manager that loses the first request to map a window, as one busy
  * starting up may: it takes the screen, says so (_NET_SUPPORTING_WM_CHECK), lets
  * windows configure themselves as they ask, and maps a window only when it is

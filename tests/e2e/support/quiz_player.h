@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A player for the rules quiz on a headless machine: at every wait for input it
 // reads what the program waits at off the screen, keeps that screen, and presses
 // the key its policy gives. The tmux tests replay its keys in a real terminal; the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the terminal tests check in a tmux pane once a program has left it: the
 // shell's main screen back with its cursor, the shell reading again and the
 // status it reports; and the pane's terminal modes as the shell's stty reads

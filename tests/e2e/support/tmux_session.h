@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A tmux server of the test's own (its own socket), one window of a fixed size
 // running an interactive shell: keys go in with send-keys, the screen comes out
 // of capture-pane with its colours.

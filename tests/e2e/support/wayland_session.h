@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A Wayland compositor of the test's own: Weston with its kiosk shell, which
 // shows each window full size on its one output. Weston's headless backend has
 // no seat, and SDL 2.26 ends with a segmentation fault in SDL_Init on a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the real-binary tests need from processes and a real X server: child
 // processes with their output read line by line, a private Xvfb with or without
 // a window manager, xdotool, and screenshots.

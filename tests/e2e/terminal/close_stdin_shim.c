@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 /* Preloaded into the quiz by a test: SIGUSR2 closes the process's standard input,
    as happens when whatever holds it lets go in mid-run. */
 #include <signal.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The rules quiz run for real in a terminal: a tmux server of the test's own, the
 // built program, keys typed with send-keys and the screen read back with its
 // colours. Each screen the program waits at is compared cell for cell with the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A small program for the window test: a known graphics screen, then a known
 // text screen, each until Enter. It reports on standard output, one line each,
 // what reaches it: key words, port 60h codes and the mouse driver's position and

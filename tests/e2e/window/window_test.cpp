@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The window host end to end: a real window on a private Xvfb with a window
 // manager, the probe program inside it, xdotool at the keyboard and mouse, and
 // screenshots of what the window shows. The screenshots are kept as PNG in the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What the window and the page tell the machine as keys and buttons come and
 // go, and above all what they let go when the user leaves (focus lost, page
 // hidden): each key the machine holds goes up once, and the buttons.

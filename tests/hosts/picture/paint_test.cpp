@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // What a host shows stays the picture of the machine's screen as it is now,
 // though only the changes are painted over what it held: after each change the
 // host's picture equals one painted whole, what changed lies in the rectangles

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Sharp scaling in one pass must give what the two steps give: nearest neighbour
 // to whole multiples, then a linear filter down into the picture.
 #include "hosts/picture/scale.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The picture's source finds what changed on the graphics screen column by
 // column: each band's changed columns are exactly the run from the first
 // differing entry to the last, wherever in a row they fall, and the pixels

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The window host's geometry: where the picture goes, how the mouse comes back,
 // whether it is over the picture, the size a window opens at, and the blink
 // clock.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // hosts/process/process.h's DefaultForAWhile: a variable given a value while it lives,
 // the user's own never touched, and the environment left as it was found.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // hosts/process/process.h's EndingSignals, each case in a process of its own (death
 // tests): what an ending signal does while it lives, what stays the caller's,
 // and how the process ends afterwards. The child's own checks end it with a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A strict model of a terminal, for checking what the screen encoder writes: it
 // knows only the sequences the encoder may use and fails on anything else (any
 // other control byte, sequence, a C1 code point, or a glyph printed where the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The window's keyboard: system key → set-1 scan code, and its shift state.
 #include "hosts/window/keyboard.h"
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # One case of scripts/ensure-packages.sh, with two packages missing of three
 # listed, under stand-ins that log each apt-get run (its arguments, the
 # frontend it was given, whether sudo ran it, whether the dpkg lock was free):

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The README's pictures of the quizzes are committed under docs/; each must be
 // what the screenshot tool makes now, so a change to what a quiz shows cannot
 // leave the README showing an older quiz.

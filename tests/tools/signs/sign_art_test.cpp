@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The road-quizzes developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The sign data file and its sources: slot layout, round trips through the
 // unpacker, and the rules that reject bad art with the file and pixel named.
 #include <gtest/gtest.h>
