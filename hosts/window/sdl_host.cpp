@@ -142,7 +142,12 @@ class WindowHost final : public pc::Host {
     }
     const Size drawable{std::min(surface->w, real_size_.width_px), std::min(surface->h, real_size_.height_px)};
     const Size was_source = source_.size();
-    const bool fresh_surface = surface != surface_ || drawable != drawable_;
+    // SDL makes a window's framebuffer anew after a resize, and a new one may
+    // come at the old one's address and size, holding whatever its memory held
+    // (where the system has no framebuffer of its own, as under Wayland, the
+    // old picture at its old place). Ours is marked once painted whole: a
+    // surface without the mark is painted whole, bars and all.
+    const bool fresh_surface = surface != surface_ || surface->userdata != &surface_ || drawable != drawable_;
     source_.update(m, now(), window_changed || fresh_surface);
     const bool full = window_changed || fresh_surface || source_.size() != was_source;
     if (full) relayout(surface, drawable);
@@ -161,7 +166,10 @@ class WindowHost final : public pc::Host {
       pixels = indirect_.data();
       stride_px = drawable_.width_px;
     }
-    if (full) paint_bars(pixels, stride_px);
+    if (full) {
+      paint_bars(pixels, stride_px);
+      surface->userdata = &surface_;
+    }
     std::uint32_t* picture = pixels + static_cast<std::ptrdiff_t>(plan_.dest.y_px) * stride_px + plan_.dest.x_px;
 
     rects_.clear();
