@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,7 +141,12 @@ class WindowHost final : public pc::Host {
       learn_real_size();
       learnt_for_ = framebuffer;
     }
-    const Size drawable{std::min(surface->w, real_size_.width_px), std::min(surface->h, real_size_.height_px)};
+    // Where the server does not say (not X11), the framebuffer is the window, in
+    // pixels, as SDL's window size is not on a high-density screen.
+    const Size drawable =
+        real_size_.width_px > 0 && real_size_.height_px > 0
+            ? Size{std::min(surface->w, real_size_.width_px), std::min(surface->h, real_size_.height_px)}
+            : framebuffer;
     const Size was_source = source_.size();
     // SDL makes a window's framebuffer anew after a resize, and a new one may
     // come at the old one's address and size, holding whatever its memory held
@@ -228,11 +234,10 @@ class WindowHost final : public pc::Host {
     if (indirect_surface_ != nullptr) SDL_SetSurfaceBlendMode(indirect_surface_, SDL_BLENDMODE_NONE);
   }
 
-  // The window's size as the server has it where it says, else SDL's.
+  // The window's size as the X server has it; none where it does not say.
   void learn_real_size() {
     Size real{};
-    if (!x11_window_size(window_, &real.width_px, &real.height_px))
-      SDL_GetWindowSize(window_, &real.width_px, &real.height_px);
+    if (!x11_window_size(window_, &real.width_px, &real.height_px)) real = {};
     real_size_ = real;
   }
 
@@ -524,7 +529,10 @@ int run_window(const char* title, int (*entry)(), const hosts::process::StartOpt
       SDL_Quit();
     }
   } closer{window};
-  pc::Machine m;
+  // The machine is large (the PC's memory and screens): on the heap, so that a
+  // small stack (ulimit -s 64) has room for the program, as in the terminal.
+  const auto machine = std::make_unique<pc::Machine>();
+  pc::Machine& m = *machine;
   if (options.drive != nullptr) m.mount(*options.drive);
   WindowHost host(window, driver != nullptr && std::strcmp(driver, "x11") == 0, mapping, options.program);
   return pc::run_program(m, host, entry);
