@@ -666,10 +666,10 @@ void scale_changed(const std::uint32_t* source, int source_width_px, const Scale
   // the output columns that read its changed pixels.
   const int s_first = row_taps[ys.first].first - 1;
   const int s_last = row_taps[ys.last - 1].second + 2;
+  // Held from one above the picture's first row (s_first is -1 at the top).
   static std::vector<Span> reads;
-  if (reads.size() < static_cast<std::size_t>(s_last - s_first))
-    reads.resize(static_cast<std::size_t>(s_last - s_first));
-  Span* const read = reads.data() - s_first;  // read[s] for source row s
+  if (reads.size() < static_cast<std::size_t>(s_last + 1)) reads.resize(static_cast<std::size_t>(s_last + 1));
+  Span* const read = reads.data() + 1;  // read[s] for source row s
   read[s_first] = read[s_last - 1] = kNone;
   const Span* const change = changed.data();
   for (int s = s_first + 1; s < s_last - 1; ++s) {

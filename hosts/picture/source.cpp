@@ -132,9 +132,10 @@ void Source::update(const pc::Machine& m, pc::HostTime now, bool everything) {
   // Only the rows the last update marked are cleared: a pointer move marks a
   // few of them.
   row_changes_.resize(static_cast<std::size_t>(size.height_px));
-  const Span was = changed_rows_;
-  std::fill(row_changes_.begin() + std::clamp(was.first, 0, size.height_px),
-            row_changes_.begin() + std::clamp(was.last, was.first, size.height_px), Span{});
+  // (Of the mode before, they may lie past this mode's rows.)
+  const int clear_first = std::clamp(changed_rows_.first, 0, size.height_px);
+  const int clear_last = std::clamp(changed_rows_.last, clear_first, size.height_px);
+  std::fill(row_changes_.begin() + clear_first, row_changes_.begin() + clear_last, Span{});
   changed_rows_ = {};
   if (text)
     update_text(m, now, everything);
