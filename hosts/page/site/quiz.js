@@ -329,7 +329,7 @@
     }, true);
     for (const type of ['pointerup', 'pointercancel'])
       document.addEventListener(type, (ev) => fingers.delete(ev.pointerId), true);
-    window.addEventListener('blur', release);
+    window.addEventListener('blur', () => release());
     document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') release(); });
     const show = (on) => {
       document.body.classList.toggle('keys-on', on);
