@@ -118,7 +118,10 @@ const std::vector<Rule>& rules() {
       {"posix-in-the-pc", [](const std::string& rel) { return under(rel, "pc"); },
        std::regex(R"(#\s*include\s*<((?![a-z0-9]*intrin\.h>)[A-Za-z0-9_/]+\.h|filesystem|fstream)>|)"
                   R"((^|[^\w:])::(open|openat|creat|read|pread|write|pwrite|close|stat|fstat|lstat|fcntl|lseek|ioctl|)"
-                  R"(mmap|dup|dup2|unlink)\s*\()")},
+                  R"(mmap|dup|dup2|unlink)\s*\(|)"
+                  // The C library's own file streams, named or not (remove is
+                  // also the algorithm's name, and left to review).
+                  R"((^|[^\w:.>]|std::)(fopen|freopen|tmpfile|fread|fwrite|rename)\s*\()")},
       {"clock-threads-or-environment-in-a-program", [](const std::string& rel) { return under_any(rel, kPrograms); },
        std::regex(R"(#\s*include\s*<(chrono|thread|ctime|future|mutex|condition_variable)>|)"
                   R"(\b(std::)?(getenv|secure_getenv|system|time|clock)\s*\()")},
@@ -218,6 +221,8 @@ TEST(Boundaries, PosixInThePcIsSystemHeadersFilesAndCalls) {
       {"    const ssize_t n = ::read(handle, dst + done, count - done);", true},
       {"  if (handle >= 0) ::close(handle);", true},
       {"  ::fcntl(fd, F_SETFL, flags);", true},
+      {"  std::FILE* f = std::fopen(path, \"rb\");", true},
+      {"  const std::size_t n = fread(into, 1, count, f);", true},
       {"#include <immintrin.h>", false},
       {"#include <cstdio>", false},
       {"#include \"pc/drive.h\"", false},
@@ -225,6 +230,7 @@ TEST(Boundaries, PosixInThePcIsSystemHeadersFilesAndCalls) {
       {"Drive::Opened MemoryDrive::open(std::string_view name) {", false},
       {"void MemoryDrive::close(int h) {", false},
       {"  std::fputs(line.c_str(), stderr);", false},
+      {"  const std::size_t n = files_.fread(into, count);", false},
   };
   for (const Line& l : lines) EXPECT_EQ(std::regex_search(l.text, rule->forbidden), l.fires) << l.text;
 }
