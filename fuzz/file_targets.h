@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "hosts/headless/headless.h"
 #include "pc/graphics.h"
@@ -38,9 +39,9 @@ inline pc::MemoryDrive::Files screen_files(const std::uint8_t* data, std::size_t
 // stops at its wait for a key, before the closing scroll, which is the same for
 // every input and would cost more than the loader itself.
 template <typename Body>
-void run_on(const pc::MemoryDrive::Files& files, Body body) {
+void run_on(pc::MemoryDrive::Files files, Body body) {
   pc::Machine m;
-  hosts::headless::mount_files(m, files);
+  hosts::headless::mount_files(m, std::move(files));
   hosts::headless::HeadlessHost host;
   try {
     hosts::headless::run_body(m, host, body);
