@@ -15,7 +15,7 @@
 namespace hosts::window {
 
 // `source` scaled through `taps` to the picture's `size` in the window, into a
-// new file named for `program` and the local time (hosts/png_file: in the
+// new file named for `program` and the local time (hosts/process/png_file: in the
 // pictures folder, else the home folder; a name no other saver takes). What the
 // window's title says of it: "saved PATH", "could not save PATH: WHY", or
 // "nothing to save yet" before the first picture.

@@ -23,7 +23,7 @@ known=out-of-date-standards-version
 for deb in "$folder"/road-quizzes_*.deb; do
   [ -f "$deb" ] || continue
   tree=$(mktemp -d) || exit 1
-  dpkg-deb -x "$deb" "$tree" || exit 1
+  dpkg-deb -x "$deb" "$tree" || { rm -rf "$tree"; exit 1; }
   if ! appstreamcli validate-tree --no-net "$tree" >/dev/null 2>&1 &&
     appstreamcli validate-tree --no-net --override=url-homepage-missing=info "$tree" >/dev/null 2>&1; then
     known="$known,appstream-metadata-validation-failed"
