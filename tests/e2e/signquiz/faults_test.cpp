@@ -5,7 +5,8 @@
 // private Xvfb with a window manager: the window's close button (Alt+F4 through
 // the window manager), SIGTERM and SIGHUP. Each ends the process with the status
 // that way of ending gives, and the window is gone with it. How quickly it ends
-// is measured by make figures, not asserted here.
+// is measured by make figures, not asserted here. And started as users may start
+// it: under a small stack of their own, or a window manager that loses a map.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -95,6 +96,21 @@ TEST(SignquizWindowManager, AWindowWhoseFirstMapRequestIsLostStillComes) {
   XSession x({LOSSY_WM_PATH});
   ASSERT_TRUE(x.ok()) << x.error();
   Child quiz({"sh", "-c", "cd '" + kBuild + "' && exec ./signquiz"}, x.client_env());
+  ASSERT_TRUE(quiz.started());
+  const auto window = x.visible_window(kTitle);
+  ASSERT_TRUE(window.has_value()) << "no window\n" << x.diagnose(quiz.pid());
+  ASSERT_EQ(::kill(quiz.pid(), SIGTERM), 0);
+  const auto status = quiz.wait_exit(Clock::now() + 30s);
+  ASSERT_TRUE(status.has_value()) << "still running 30 s after SIGTERM";
+  EXPECT_EQ(*status, 128 + SIGTERM);
+}
+
+// The machine is far larger than a small stack (ulimit -s 64): the window
+// still comes, and the quiz ends as SIGTERM ends it, not by a fault.
+TEST(SignquizWindow, WithASmallStackItRuns) {
+  XSession x;
+  ASSERT_TRUE(x.ok()) << x.error();
+  Child quiz({"sh", "-c", "cd '" + kBuild + "' && ulimit -s 64 && exec ./signquiz"}, x.client_env());
   ASSERT_TRUE(quiz.started());
   const auto window = x.visible_window(kTitle);
   ASSERT_TRUE(window.has_value()) << "no window\n" << x.diagnose(quiz.pid());
